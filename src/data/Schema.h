@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace quelvo {
+
+// The tables the station reads and writes, declared once and rendered by
+// each Dialect. Types follow the shared database's own.
+enum class ColumnType
+{
+    Int,
+    SmallInt,
+    Identity, // int, numbered by the database
+    VarChar,  // size 0 = unbounded (varchar(max))
+    Char,
+    Decimal, // size = precision, scale
+    Float,
+    DateTime,
+    Date,
+    Time,
+    Blob,
+};
+
+struct Column
+{
+    QString name;
+    ColumnType type = ColumnType::Int;
+    int size = 0;
+    int scale = 0;
+    bool notNull = false;
+    QString defaultValue; // SQL literal, e.g. 'T'
+
+    Column &required()
+    {
+        notNull = true;
+        return *this;
+    }
+    Column &defaultsTo(const QString &literal)
+    {
+        defaultValue = literal;
+        return *this;
+    }
+};
+
+namespace col {
+inline Column Int(const char *n) { return {QLatin1String(n), ColumnType::Int}; }
+inline Column SmallInt(const char *n) { return {QLatin1String(n), ColumnType::SmallInt}; }
+inline Column Identity(const char *n) { return {QLatin1String(n), ColumnType::Identity, 0, 0, true}; }
+inline Column VarChar(const char *n, int size) { return {QLatin1String(n), ColumnType::VarChar, size}; }
+inline Column Text(const char *n) { return {QLatin1String(n), ColumnType::VarChar, 0}; }
+inline Column Char(const char *n, int size = 1) { return {QLatin1String(n), ColumnType::Char, size}; }
+inline Column Flag(const char *n, const char *def)
+{
+    return Column{QLatin1String(n), ColumnType::VarChar, 1}.defaultsTo(QStringLiteral("'%1'").arg(QLatin1String(def)));
+}
+inline Column Decimal(const char *n, int precision = 18, int scale = 3)
+{
+    return {QLatin1String(n), ColumnType::Decimal, precision, scale};
+}
+inline Column Float(const char *n) { return {QLatin1String(n), ColumnType::Float}; }
+inline Column DateTime(const char *n) { return {QLatin1String(n), ColumnType::DateTime}; }
+inline Column Date(const char *n) { return {QLatin1String(n), ColumnType::Date}; }
+inline Column Time(const char *n) { return {QLatin1String(n), ColumnType::Time}; }
+inline Column Blob(const char *n) { return {QLatin1String(n), ColumnType::Blob}; }
+} // namespace col
+
+struct ForeignKey
+{
+    QString name;
+    QStringList columns;
+    QString refTable;
+    QStringList refColumns;
+};
+
+struct UniqueKey
+{
+    QString name;
+    QStringList columns;
+};
+
+struct Table
+{
+    enum class Owner { Station, Cashier };
+
+    QString name;
+    Owner owner = Owner::Station;
+    QList<Column> columns;
+    QStringList primaryKey;
+    QList<UniqueKey> uniqueKeys;
+    QList<ForeignKey> foreignKeys;
+
+    const Column *column(const QString &name) const;
+};
+
+struct Index
+{
+    QString name;
+    QString table;
+    QStringList columns;
+};
+
+namespace schema {
+
+// Every table the station touches, in creation order (referenced tables first).
+const QList<Table> &tables();
+const Table &table(const QString &name);
+// Indexes the order path and the reports rely on; created when missing on any
+// database, including one another program created.
+const QList<Index> &indexes();
+
+} // namespace schema
+
+} // namespace quelvo

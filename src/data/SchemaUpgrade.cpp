@@ -1,0 +1,301 @@
+#include "SchemaUpgrade.h"
+
+#include "Error.h"
+#include "Schema.h"
+#include "uDMTULMA.h"
+
+#include <QSqlQuery>
+
+namespace quelvo {
+
+namespace {
+
+// A header that is neither settled nor cancelled.
+const QString OpenHeader = QStringLiteral(
+    "(N.CHK_BAIXA IS NULL OR N.CHK_BAIXA = 'F') AND (N.CHK_CANCELADO IS NULL OR N.CHK_CANCELADO = 'F')");
+
+// Tables that numbered steps create; the rest of the station's own tables
+// are created before the steps run.
+const QStringList TablesOfSteps = {
+    QStringLiteral("CMD_CONSUMIDOR"),     QStringLiteral("PRODUTO_CATEGORIA"),
+    QStringLiteral("CMD_OBS"),            QStringLiteral("CMD_IMPRESSAO"),
+    QStringLiteral("CMD_LISTA_IMPRESSAO"), QStringLiteral("CMD_LISTA_IMPRESSAO_ITEM"),
+    QStringLiteral("CMD_CONFIG_MOBILE"),  QStringLiteral("IMP_CONTROLE"),
+};
+
+const QStringList DeniedTables = {
+    QStringLiteral("produto"),     QStringLiteral("departamento"), QStringLiteral("icms"),
+    QStringLiteral("cmd_item"),    QStringLiteral("cmd_nota"),     QStringLiteral("GRV_FISCAL"),
+    QStringLiteral("GRV_ITENS"),   QStringLiteral("cliente"),      QStringLiteral("funcionario"),
+    QStringLiteral("SENHA"),       QStringLiteral("receita"),      QStringLiteral("vale"),
+    QStringLiteral("loja"),        QStringLiteral("configuracao"), QStringLiteral("icms"),
+    QStringLiteral("vnd_item"),    QStringLiteral("vnd_nota"),     QStringLiteral("comanda"),
+};
+
+QStringList names(std::initializer_list<const char *> list)
+{
+    QStringList out;
+    for (const char *n : list)
+        out << QLatin1String(n);
+    return out;
+}
+
+bool containsName(const QStringList &list, const QString &name)
+{
+    return list.contains(name, Qt::CaseInsensitive);
+}
+
+QString digits(const QString &text)
+{
+    QString out;
+    for (QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            out += c;
+    return out;
+}
+
+} // namespace
+
+SchemaUpgrade::SchemaUpgrade(TDMTULMA &dm) : m_dm(dm) {}
+
+void SchemaUpgrade::exec(const QStringList &statements)
+{
+    for (const QString &s : statements)
+        m_dm.ExecutaSQL(s);
+}
+
+void SchemaUpgrade::step(int number, const std::function<void()> &body)
+{
+    const QStringList begin = m_dm.dialect().beginUpgradeStep();
+    if (begin.isEmpty()) {
+        body();
+    } else {
+        exec(begin);
+        try {
+            body();
+            m_dm.ExecutaSQL(m_dm.dialect().commit());
+        } catch (...) {
+            try {
+                m_dm.ExecutaSQL(m_dm.dialect().rollback());
+            } catch (const Error &) {
+                // The connection is gone; the server rolled back on its own.
+            }
+            throw;
+        }
+    }
+    if (number > 0)
+        m_result.stepsRun = number;
+}
+
+bool SchemaUpgrade::tableExists(const QString &table)
+{
+    QSqlQuery q = m_dm.ExecutaSQL_2(m_dm.dialect().tablesQuery());
+    while (q.next())
+        if (q.value(0).toString().compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QStringList SchemaUpgrade::columnsOf(const QString &table)
+{
+    QStringList out;
+    QSqlQuery q = m_dm.ExecutaSQL_2(m_dm.dialect().columnsQuery(), {table});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QStringList SchemaUpgrade::indexesOf(const QString &table)
+{
+    QStringList out;
+    QSqlQuery q = m_dm.ExecutaSQL_2(m_dm.dialect().indexesQuery(), {table});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+void SchemaUpgrade::createTableIfMissing(const QString &table)
+{
+    if (tableExists(table))
+        return;
+    exec(m_dm.dialect().createTable(schema::table(table)));
+    m_result.createdTables << table;
+}
+
+void SchemaUpgrade::addColumnsIfMissing(const QString &table, const QStringList &columns)
+{
+    const Table &declared = schema::table(table);
+    const QStringList existing = columnsOf(table);
+    for (const QString &name : columns) {
+        if (containsName(existing, name))
+            continue;
+        const Column *c = declared.column(name);
+        Q_ASSERT(c);
+        m_dm.ExecutaSQL(m_dm.dialect().addColumn(declared.name, *c));
+        m_result.addedColumns << declared.name + QLatin1Char('.') + c->name;
+    }
+}
+
+void SchemaUpgrade::createBaseTables()
+{
+    // A database without the store table nor the comanda table is a new one:
+    // it gets every table the station reads, with the store row it needs.
+    // On a shop database the cashier's tables are theirs and left alone.
+    m_result.newDatabase = !tableExists(QStringLiteral("LOJA")) && !tableExists(QStringLiteral("CMD_NOTA"));
+    for (const Table &t : schema::tables()) {
+        const bool ours = t.owner == Table::Owner::Station && !containsName(TablesOfSteps, t.name);
+        if (ours || m_result.newDatabase)
+            createTableIfMissing(t.name);
+    }
+    if (m_result.newDatabase) {
+        m_dm.ExecutaSQL(QStringLiteral("INSERT INTO LOJA (COD_LOJA, RAZAO_SOCIAL, NOME_REDUZIDO) VALUES (?, ?, ?)"),
+                        {1, QStringLiteral("LOJA 1"), QStringLiteral("LOJA 1")});
+        m_dm.ExecutaSQL(QStringLiteral("INSERT INTO CONFIGURACAO (COD_LOJA, COD_BAL, LIMITE_QTDE, CHK_MARK_MARGE) "
+                                       "VALUES (?, ?, ?, ?)"),
+                        {1, 5, 10000, QStringLiteral("F")});
+    }
+}
+
+void SchemaUpgrade::createIndexes()
+{
+    for (const Index &ix : schema::indexes()) {
+        if (!tableExists(ix.table))
+            continue;
+        const QStringList cols = columnsOf(ix.table);
+        bool complete = true;
+        for (const QString &c : ix.columns)
+            complete = complete && containsName(cols, c);
+        if (!complete || containsName(indexesOf(ix.table), ix.name))
+            continue;
+        m_dm.ExecutaSQL(m_dm.dialect().createIndex(ix));
+        m_result.createdIndexes << ix.name;
+    }
+}
+
+QString SchemaUpgrade::ticketGateSelect(bool digitsOnly) const
+{
+    const Dialect &d = m_dm.dialect();
+    QString number = d.padLeftZeros(d.textOf(QStringLiteral("C.NUM_COMANDA")), 3);
+    if (digitsOnly)
+        number = d.digitsOnly(number, QStringLiteral("C.NUM_COMANDA"));
+    return QStringLiteral("SELECT %1 AS NCOMANDA, "
+                          "CASE WHEN EXISTS (SELECT 1 FROM CART_BLOQUEIO B WHERE B.COD_CARTELA = C.NUM_COMANDA) THEN 'B' "
+                          "WHEN EXISTS (SELECT 1 FROM CMD_NOTA N WHERE N.NUM_COMANDA = C.NUM_COMANDA AND %2) THEN 'C' "
+                          "ELSE 'L' END AS STATUSCOMANDA FROM COMANDA C")
+        .arg(number, OpenHeader);
+}
+
+UpgradeResult SchemaUpgrade::run()
+{
+    const Dialect &d = m_dm.dialect();
+    const QString zelto = QLatin1String(ReadOnlyLogin);
+    const QString nuvri = QLatin1String(GateLogin);
+
+    step(0, [&] { createBaseTables(); });
+    step(0, [&] { createIndexes(); });
+
+    // The store row opens the connection's first real read.
+    m_dm.ExecutaSQL(QStringLiteral("SELECT * FROM LOJA WHERE COD_LOJA = ?"), {1});
+
+    step(1, [&] { exec(d.createStatusFunction()); });
+    step(2, [&] {
+        if (!containsName(columnsOf(QStringLiteral("CMD_NOTA")), QStringLiteral("FLG_TIPO_KIT")))
+            return;
+        m_dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET FLG_TIPO_DOC = CASE WHEN FLG_TIPO_KIT = 'P' "
+                                       "THEN 'K' ELSE 'T' END WHERE FLG_TIPO_DOC = 'K'"));
+        m_dm.ExecutaSQL(d.dropColumn(QStringLiteral("CMD_NOTA"), QStringLiteral("FLG_TIPO_KIT")));
+    });
+    step(3, [&] {
+        exec(d.ensureLogin(zelto, QLatin1String(ReadOnlyPassword)));
+        exec(d.ensureUser(zelto));
+        exec(d.addToDataReader(zelto));
+        exec(d.denyViewDefinition(zelto));
+        exec(d.grantSelectOnDatabase(zelto));
+        exec(d.grantFunction(QStringLiteral("UDF_STS_COMANDA"), zelto));
+    });
+    step(4, [&] {
+        addColumnsIfMissing(QStringLiteral("CMD_NOTA"), names({"DATA_CONCLUIDO_DELIVERY", "DELIVERYWEB"}));
+        addColumnsIfMissing(QStringLiteral("CMD_ITEM"), names({"DELIVERYWEB"}));
+        addColumnsIfMissing(QStringLiteral("CMD_TERMINAIS"), names({"COD_ATALHOS", "TOKEN"}));
+        addColumnsIfMissing(QStringLiteral("CMD_NOTA"), names({"DATA_ENTREGA"}));
+        addColumnsIfMissing(QStringLiteral("CMD_TERMINAIS"),
+                            names({"CHK_IDENTIFICA_VEND_UMA_VEZ", "CHK_VEND_INI_IT", "CHK_SENHA_VEND"}));
+    });
+    step(5, [&] {
+        exec(d.createView(QStringLiteral("VIEW_COMANDA_ABERTAS"),
+                          QStringLiteral("SELECT N.NUM_COMANDA FROM CMD_NOTA N WHERE %1 "
+                                         "UNION ALL SELECT B.COD_CARTELA FROM CART_BLOQUEIO B")
+                              .arg(OpenHeader)));
+    });
+    step(6, [&] { createTableIfMissing(QStringLiteral("CMD_CONSUMIDOR")); });
+    step(7, [&] { exec(d.createView(QStringLiteral("VIEW_SOLIDTICKETGATE"), ticketGateSelect(false))); });
+    step(8, [&] {
+        addColumnsIfMissing(QStringLiteral("CLIENTE"), names({"COMPLEMENTO"}));
+        addColumnsIfMissing(QStringLiteral("CMD_NOTA"), names({"NUM_OCUPANTE", "COD_VINCULO"}));
+    });
+    step(9, [&] {
+        for (const char *t : {"PRODUTO_CATEGORIA", "CMD_OBS", "CMD_IMPRESSAO", "CMD_LISTA_IMPRESSAO",
+                              "CMD_LISTA_IMPRESSAO_ITEM", "CMD_CONFIG_MOBILE", "IMP_CONTROLE"})
+            createTableIfMissing(QLatin1String(t));
+    });
+    step(10, [&] {
+        addColumnsIfMissing(QStringLiteral("PRODUTO"), names({"COD_CATEGORIA"}));
+        addColumnsIfMissing(QStringLiteral("CMD_OBS"), names({"ID_DEPARTAMENTO", "ID_SUB_DEPARTAMENTO", "CHK_ATIVO"}));
+        addColumnsIfMissing(QStringLiteral("CMD_IMPRESSAO"), names({"COLUNAS", "ESP_RODAPE", "FONTE_NOME",
+                                                                    "FONTE_TAMANHO", "FONTE_ESTILO", "CHK_ATIVO"}));
+        addColumnsIfMissing(QStringLiteral("CMD_LISTA_IMPRESSAO"), names({"CHK_ATIVO"}));
+        addColumnsIfMissing(QStringLiteral("CMD_LISTA_IMPRESSAO_ITEM"), names({"CHK_ATIVO"}));
+        const QString links = QStringLiteral("CMD_LISTA_IMPRESSAO_ITEM");
+        if (!containsName(columnsOf(links), QStringLiteral("ID"))) {
+            exec(d.addIdentityKey(schema::table(links), QStringLiteral("ID"), QStringLiteral("COD_LISTA")));
+            m_result.addedColumns << links + QStringLiteral(".ID");
+        }
+        const QStringList keys = indexesOf(links);
+        if (containsName(keys, QStringLiteral("UK_CMD_LISTA_IMPRESSAO_ITEM")))
+            exec(d.dropUniqueKey(links, QStringLiteral("UK_CMD_LISTA_IMPRESSAO_ITEM")));
+        if (!containsName(indexesOf(links), QStringLiteral("UK2_CMD_LISTA_IMPRESSAO_ITEM")))
+            exec(d.createUniqueKey(links, schema::table(links).uniqueKeys.constFirst()));
+        addColumnsIfMissing(QStringLiteral("CMD_CONFIG_MOBILE"), names({"CONFIG_JSON"}));
+        addColumnsIfMissing(QStringLiteral("CMD_ITEM"), names({"ID_ITEM_CARDAPIO", "CHK_PRECO_COMANDA"}));
+        addColumnsIfMissing(QStringLiteral("CMD_NOTA"), names({"COD_CONDICAO_PRECO"}));
+    });
+    step(11, [&] {
+        exec(d.ensureLogin(zelto, QLatin1String(ReadOnlyPassword)));
+        exec(d.recreateUser(zelto));
+        exec(d.addToDataReader(zelto));
+        exec(d.denyViewDefinition(zelto));
+        exec(d.grantSelect(QStringLiteral("VIEW_COMANDA_ABERTAS"), zelto));
+        exec(d.grantSelect(QStringLiteral("VIEW_SOLIDTICKETGATE"), zelto));
+        // Re-creating the user took its right on the status function too.
+        exec(d.grantFunction(QStringLiteral("UDF_STS_COMANDA"), zelto));
+    });
+    step(12, [&] {
+        for (const QString &t : DeniedTables)
+            exec(d.denySelect(t, zelto));
+    });
+    step(13, [&] {
+        exec(d.createView(QStringLiteral("TB_COMANDAS_OTTOM"),
+                          QStringLiteral("SELECT D.NUM_COMANDA AS NCOMANDA, CASE WHEN EXISTS (SELECT 1 FROM CMD_NOTA N "
+                                         "WHERE N.NUM_COMANDA = D.NUM_COMANDA AND %1) THEN 0 ELSE 1 END AS FLAG "
+                                         "FROM (SELECT DISTINCT NUM_COMANDA FROM CMD_NOTA) D")
+                              .arg(OpenHeader)));
+    });
+    step(14, [&] {
+        exec(d.ensureLogin(nuvri, QLatin1String(GatePassword)));
+        exec(d.recreateUser(nuvri));
+        exec(d.denyViewDefinition(nuvri));
+        exec(d.grantSelect(QStringLiteral("TB_COMANDAS_OTTOM"), nuvri));
+    });
+    step(15, [&] { exec(d.createDigitsFunction()); });
+    step(16, [&] {
+        QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT CNPJ FROM LOJA WHERE COD_LOJA = ?"), {1});
+        const QString cnpj = q.next() ? q.value(0).toString() : QString();
+        q.finish();
+        const QString kept = digits(m_dm.settings().cnpjComandaComZeros);
+        if (kept.isEmpty() || digits(cnpj) != kept)
+            exec(d.replaceView(QStringLiteral("VIEW_SOLIDTICKETGATE"), ticketGateSelect(true)));
+    });
+    return m_result;
+}
+
+} // namespace quelvo

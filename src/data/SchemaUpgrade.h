@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace quelvo {
+
+class TDMTULMA;
+
+struct UpgradeResult
+{
+    bool newDatabase = false;     // the database had none of our tables: all were created
+    QStringList createdTables;    // tables that did not exist before this start
+    QStringList createdIndexes;
+    QStringList addedColumns;     // "TABLE.COLUMN"
+    int stepsRun = 0;             // numbered steps that ran to the end (16 when all did)
+};
+
+// Brings the shop database to the tables, columns, views, functions and
+// logins this station needs. Runs at every start; each step tests for what it
+// makes, or drops and makes it again, so a second run changes nothing. A
+// failing statement stops the upgrade there (its step is rolled back where
+// the engine can) and later steps wait for the next start.
+class SchemaUpgrade
+{
+public:
+    static constexpr int StepCount = 16;
+
+    explicit SchemaUpgrade(TDMTULMA &dm);
+    UpgradeResult run();
+
+    // Login names and passwords the outside readers of the database use.
+    static constexpr const char *ReadOnlyLogin = "ZeltoAutomacao";
+    static constexpr const char *ReadOnlyPassword = "qorvu";
+    static constexpr const char *GateLogin = "NuvriComandas";
+    static constexpr const char *GatePassword = "TrevaPolirmon";
+
+private:
+    void step(int number, const std::function<void()> &body);
+    void exec(const QStringList &statements);
+
+    bool tableExists(const QString &table);
+    QStringList columnsOf(const QString &table);
+    QStringList indexesOf(const QString &table);
+    void createTableIfMissing(const QString &table);
+    void addColumnsIfMissing(const QString &table, const QStringList &columns);
+
+    void createBaseTables();
+    void createIndexes();
+    QString ticketGateSelect(bool digitsOnly) const;
+
+    TDMTULMA &m_dm;
+    UpgradeResult m_result;
+};
+
+} // namespace quelvo

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ConnectionSettings.h"
+#include "Dialect.h"
+#include "SchemaUpgrade.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+namespace quelvo {
+
+// The data module: the process's one database connection and the commands
+// every window shares. Values always travel as bound parameters.
+class TDMTULMA
+{
+public:
+    explicit TDMTULMA(ConnectionSettings settings, const QString &connectionName = QStringLiteral("DMTULMA"));
+    ~TDMTULMA();
+    TDMTULMA(const TDMTULMA &) = delete;
+    TDMTULMA &operator=(const TDMTULMA &) = delete;
+
+    // The module's start: connection, then the schema upgrade. Throws
+    // quelvo::Error with the texts of Conecta and AtualizaBanco.
+    UpgradeResult DataModuleCreate();
+    // "Problemas ao estabelecer conexão com o bando de dados " + message.
+    void Conecta();
+    // "Erro ao atualizar banco de dados " + message; stops at the failing statement.
+    UpgradeResult AtualizaBanco();
+
+    // "Erro ao executar comando" + CR + the server's message on failure.
+    void ExecutaSQL(const QString &sql, const QVariantList &binds = {});
+    QSqlQuery ExecutaSQL_2(const QString &sql, const QVariantList &binds = {});
+    // True when every item of the document is cancelled, or it has none.
+    bool ComandaCancelada(int documento);
+
+    QSqlDatabase database() const { return QSqlDatabase::database(m_connectionName, false); }
+    const Dialect &dialect() const { return *m_dialect; }
+    const ConnectionSettings &settings() const { return m_settings; }
+    bool isOpen() const;
+
+    // The instance the program created (DMTULMA), or null.
+    static TDMTULMA *instance();
+
+private:
+    QSqlQuery newQuery() const;
+
+    ConnectionSettings m_settings;
+    QString m_connectionName;
+    std::unique_ptr<Dialect> m_dialect;
+};
+
+// The server's own words of an error, without the driver's decoration.
+QString serverMessage(const class QSqlError &error);
+
+} // namespace quelvo

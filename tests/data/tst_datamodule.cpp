@@ -1,0 +1,200 @@
+#include "Error.h"
+#include "TempStation.h"
+#include "TestDatabase.h"
+#include "uDMTULMA.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace quelvo;
+using quelvo::test::TempStation;
+using quelvo::test::TestDatabase;
+
+class TestDataModule : public QObject
+{
+    Q_OBJECT
+
+    TempStation m_station;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TDMTULMA> m_dm;
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDatabase>(m_station.path());
+        m_dm = std::make_unique<TDMTULMA>(m_db->settings());
+        m_dm->DataModuleCreate();
+        QCOMPARE(TDMTULMA::instance(), m_dm.get());
+    }
+    void cleanupTestCase()
+    {
+        m_dm.reset();
+        m_db.reset();
+    }
+
+    void commandErrorCarriesServerMessage()
+    {
+        try {
+            m_dm->ExecutaSQL(QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE"));
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Erro ao executar comando\r")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QLatin1String("tabela_que_nao_existe"), Qt::CaseInsensitive),
+                     qPrintable(e.message()));
+        }
+        // And the connection goes on.
+        QVERIFY(m_dm->ExecutaSQL_2(QStringLiteral("SELECT COD_LOJA FROM LOJA")).next());
+    }
+
+    void unreachableDatabase()
+    {
+        ConnectionSettings bad = m_db->settings();
+        if (TestDatabase::isPostgres())
+            bad.port = 1; // nothing listens there
+        else
+            bad.database = m_station.file(QStringLiteral("pasta-que-nao-existe/Quelvo.db"));
+        TDMTULMA dm(bad, QStringLiteral("unreachable"));
+        try {
+            dm.DataModuleCreate();
+            QFAIL("connected to nothing");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Problemas ao estabelecer conexão com o bando de dados ")) &&
+                         e.message().size() > 60,
+                     qPrintable(e.message()));
+        }
+    }
+
+    void comandaCancelada_data()
+    {
+        QTest::addColumn<QStringList>("items"); // CHK_CANCELADO of each item, "null" for NULL
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("no items") << QStringList{} << true;
+        QTest::newRow("one of two cancelled") << QStringList{QStringLiteral("T"), QStringLiteral("F")} << false;
+        QTest::newRow("all cancelled") << QStringList{QStringLiteral("T"), QStringLiteral("T")} << true;
+        QTest::newRow("null counts as live") << QStringList{QStringLiteral("T"), QStringLiteral("null")} << false;
+        QTest::newRow("one live") << QStringList{QStringLiteral("F")} << false;
+    }
+    void comandaCancelada()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(bool, cancelled);
+        static int documento = 5000;
+        ++documento;
+        int n = 0;
+        for (const QString &flag : std::as_const(items)) {
+            const QVariant value = flag == QLatin1String("null") ? QVariant(QMetaType::fromType<QString>()) : QVariant(flag);
+            m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CMD_ITEM (DOCUMENTO, NUM_ITEM, CHK_CANCELADO) VALUES (?, ?, ?)"),
+                             {documento, ++n, value});
+        }
+        QCOMPARE(m_dm->ComandaCancelada(documento), cancelled);
+    }
+
+    // Texts people type reach the database as bound values, never as SQL.
+    void quotesAndSqlInTextsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("apostrophe") << QStringLiteral("D'AVILA");
+        QTest::newRow("statement") << QStringLiteral("X'); DROP TABLE LOJA; --");
+        QTest::newRow("accents and percent") << QStringLiteral("PÃO DE AÇÚCAR 100% \"ESPECIAL\"");
+    }
+    void quotesAndSqlInTextsRoundTrip()
+    {
+        QFETCH(QString, text);
+        static int code = 100;
+        ++code;
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, COD_LOJA, NOME) VALUES (?, 1, ?)"), {code, text});
+        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT NOME FROM CLIENTE WHERE NOME = ? AND COD_LOJA = ?"),
+                                         {text, 1});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), text);
+        QVERIFY(m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM LOJA")).next());
+    }
+
+    // The fixed CNPJ setting and the password come from Conexao.ini, a file a
+    // technician edits: a quote there must not break the upgrade either.
+    void quoteInConnectionSettings()
+    {
+        TempStation station;
+        ConnectionSettings s = m_db->settings();
+        s.password = TestDatabase::isPostgres() ? s.password : QStringLiteral("se'nha");
+        s.cnpjComandaComZeros = QStringLiteral("12'345");
+        QVERIFY(s.save(station.path()));
+        const ConnectionSettings back = ConnectionSettings::load(station.path());
+        QCOMPARE(back.password, s.password);
+        QCOMPARE(back.cnpjComandaComZeros, s.cnpjComandaComZeros);
+        QCOMPARE(back.engine, s.engine);
+        QCOMPARE(QFile::permissions(station.file(QStringLiteral("Conexao.ini"))) & 0x0077, QFileDevice::Permissions{});
+        TDMTULMA dm(back, QStringLiteral("quoted"));
+        QCOMPARE(dm.DataModuleCreate().stepsRun, SchemaUpgrade::StepCount);
+    }
+
+    // Stored as the station's wall clock, read back unchanged, whatever the
+    // server's own zone.
+    void timestampsKeepWallClock()
+    {
+        const QDateTime when(QDate(2026, 3, 1), QTime(23, 30, 15));
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CMD_NOTA (NUM_COMANDA, FLG_TIPO_DOC, COD_LOJA, DATA, HORA) "
+                                        "VALUES (?, 'C', 1, ?, ?)"),
+                         {77777, when, when});
+        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT DATA FROM CMD_NOTA WHERE NUM_COMANDA = ?"), {77777});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toDateTime(), when);
+    }
+};
+
+class TestConnectionSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void conexaoIni_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("described"); // or the error text
+        QTest::newRow("no file: embedded") << QByteArray() << QStringLiteral("SQLite Quelvo.db");
+        QTest::newRow("postgres") << QByteArray("[Conexao]\r\nMotor=postgresql\r\nServidor=10.0.0.5\r\nBanco=loja\r\n"
+                                                "Usuario=caixa\r\nSenha=x\r\n")
+                                  << QStringLiteral("PostgreSQL caixa@10.0.0.5:5432/loja");
+        QTest::newRow("sql server") << QByteArray("[conexao]\nmotor=SQLServer\nservidor=srv\nporta=1500\nbanco=shop\n"
+                                                  "usuario=sa\n")
+                                    << QStringLiteral("SQLServer sa@srv:1500/shop");
+        QTest::newRow("unknown engine") << QByteArray("[Conexao]\nMotor=Oracle\n")
+                                        << QStringLiteral("Valor inválido em Conexao.ini, [Conexao] Motor: 'Oracle'");
+        QTest::newRow("bad port") << QByteArray("[Conexao]\nMotor=PostgreSQL\nServidor=a\nBanco=b\nPorta=54x\n")
+                                  << QStringLiteral("Valor inválido em Conexao.ini, [Conexao] Porta: '54x'");
+        QTest::newRow("server missing") << QByteArray("[Conexao]\nMotor=PostgreSQL\nBanco=b\n")
+                                        << QStringLiteral("Valor inválido em Conexao.ini, [Conexao] Servidor: ''");
+    }
+    void conexaoIni()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, described);
+        TempStation station;
+        if (!ini.isEmpty())
+            station.write(QStringLiteral("Conexao.ini"), ini);
+        QString got;
+        try {
+            got = ConnectionSettings::load(station.path()).describe();
+            got.replace(QDir::toNativeSeparators(station.path() + QLatin1Char('/')), QString());
+        } catch (const Error &e) {
+            got = e.message();
+        }
+        QCOMPARE(got, described);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    int status = 0;
+    {
+        TestConnectionSettings t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestDataModule t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    return status;
+}
+#include "tst_datamodule.moc"

@@ -1,0 +1,83 @@
+#include "DemoShop.h"
+#include "Error.h"
+#include "TempStation.h"
+#include "uDMTULMA.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace quelvo;
+using quelvo::test::TempStation;
+
+class TestDemoShop : public QObject
+{
+    Q_OBJECT
+
+    static qint64 count(TDMTULMA &dm, const char *sql)
+    {
+        QSqlQuery q = dm.ExecutaSQL_2(QLatin1String(sql));
+        return q.next() ? q.value(0).toLongLong() : -1;
+    }
+
+private slots:
+    void laysOutTheShopOnceAndKeepsIt()
+    {
+        TempStation station;
+        const QDate today(2026, 12, 12);
+        DemoShop demo(station.path(), today);
+        demo.layOut();
+        QVERIFY(demo.createdDatabase());
+        {
+            TDMTULMA dm(ConnectionSettings::embedded(station.path()), QStringLiteral("check"));
+            dm.DataModuleCreate();
+            QVERIFY(count(dm, "SELECT COUNT(*) FROM PRODUTO") >= 140);
+            QCOMPARE(count(dm, "SELECT COUNT(DISTINCT CODIGO_BARRAS) FROM PRODUTO"), count(dm, "SELECT COUNT(*) FROM PRODUTO"));
+            QVERIFY(count(dm, "SELECT COUNT(*) FROM PRODUTO WHERE FLG_UNIDADE_VENDA = 'KG'") > 0);
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM DEPARTAMENTO"), 3);
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM PRECO_DIFERENCIADO"), 1);
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE CHK_BAIXA = 'F'"), 2);
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_TERMINAIS WHERE COD_TERM = 256"), 1);
+            QSqlQuery promo = dm.ExecutaSQL_2(QStringLiteral("SELECT DATA_PROM_INICIAL FROM PRODUTO WHERE VLR_PRECO_PROMOCAO IS NOT NULL"));
+            QVERIFY(promo.next());
+            QCOMPARE(promo.value(0).toDate(), today);
+            // A sale kept between two runs of the demo.
+            dm.ExecutaSQL(QStringLiteral("UPDATE PRODUTO SET DESCRICAO = ? WHERE COD_PROD = 1"), {QStringLiteral("PRATO DA CASA")});
+        }
+        DemoShop again(station.path(), today);
+        again.layOut();
+        QVERIFY(!again.createdDatabase());
+        TDMTULMA dm(ConnectionSettings::embedded(station.path()), QStringLiteral("again"));
+        dm.DataModuleCreate();
+        QCOMPARE(count(dm, "SELECT COUNT(*) FROM PRODUTO WHERE DESCRICAO = 'PRATO DA CASA'"), 1);
+        QVERIFY(station.read(QStringLiteral("Atendimento.ini")).contains("[ORÇAMENTO]"));
+    }
+
+    void neverTouchesAnotherDatabase_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a shop's own embedded database")
+            << QStringLiteral("Quelvo.db") << QStringLiteral("já tem um Quelvo.db que não é o da demonstração");
+        QTest::newRow("a station pointed at a server")
+            << QStringLiteral("Conexao.ini") << QStringLiteral("tem um Conexao.ini");
+    }
+    void neverTouchesAnotherDatabase()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, error);
+        TempStation station;
+        const QByteArray content("conteudo da loja\n");
+        station.write(file, content);
+        try {
+            DemoShop(station.path()).layOut();
+            QFAIL("the demo wrote into a folder that is not its own");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains(error), qPrintable(e.message()));
+        }
+        QCOMPARE(station.read(file), content);
+        QVERIFY(!QFile::exists(station.file(QLatin1String(DemoShop::MarkerFile))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDemoShop)
+#include "tst_demoshop.moc"
