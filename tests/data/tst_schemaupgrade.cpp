@@ -9,6 +9,8 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <thread>
+
 using namespace quelvo;
 using quelvo::test::TempStation;
 using quelvo::test::TestDatabase;
@@ -93,6 +95,35 @@ private slots:
         QVERIFY(r.createdIndexes.isEmpty());
         QVERIFY(r.addedColumns.isEmpty());
         QCOMPARE(describe(dm), before);
+    }
+
+    // Stations switched on together all run the upgrade on a new database.
+    void stationsStartingTogether()
+    {
+        TempStation station;
+        TestDatabase db(station.path());
+        constexpr int Stations = 4;
+        QStringList errors[Stations];
+        std::vector<std::thread> threads;
+        for (int i = 0; i < Stations; ++i) {
+            threads.emplace_back([&, i] {
+                try {
+                    TDMTULMA dm(db.settings(), QStringLiteral("station-%1").arg(i));
+                    if (dm.DataModuleCreate().stepsRun != SchemaUpgrade::StepCount)
+                        errors[i] << QStringLiteral("upgrade stopped early");
+                } catch (const Error &e) {
+                    errors[i] << e.message();
+                }
+            });
+        }
+        for (auto &t : threads)
+            t.join();
+        for (const QStringList &e : errors)
+            QVERIFY2(e.isEmpty(), qPrintable(e.join(QLatin1Char('\n'))));
+        TDMTULMA dm(db.settings());
+        dm.DataModuleCreate();
+        QCOMPARE(rows(dm, QStringLiteral("SELECT COD_LOJA FROM LOJA")), QStringList{QStringLiteral("1")});
+        QCOMPARE(rows(dm, QStringLiteral("SELECT COD_LOJA FROM CONFIGURACAO")), QStringList{QStringLiteral("1")});
     }
 
     void oldKitColumnIsConverted()
