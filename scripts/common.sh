@@ -29,3 +29,36 @@ build_quelvo() {
   cmake -S "$QUELVO_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$BUILD_DIR" -j"$(nproc)"
 }
+
+# Starts a throw-away PostgreSQL cluster on 127.0.0.1 for this script's run
+# and stops it when the script ends. Sets PG_PORT, PG_USER and PG_PASSWORD
+# (a superuser with a password, checked over TCP).
+start_pg_cluster() {
+  PG_USER="$1"
+  PG_PASSWORD="$PG_USER-$RANDOM-$RANDOM"
+  PG_BIN="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)"
+  PG_DIR="$(mktemp -d /tmp/quelvo-pg.XXXXXX)"
+  as_pg=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown postgres: "$PG_DIR"
+    as_pg=(runuser -u postgres --)
+  fi
+  PG_PORT=55432
+  while (exec 3<>"/dev/tcp/127.0.0.1/$PG_PORT") 2>/dev/null; do PG_PORT=$((PG_PORT + 1)); done
+  trap stop_pg_cluster EXIT
+
+  echo "== PostgreSQL on 127.0.0.1:$PG_PORT"
+  echo "$PG_PASSWORD" >"$PG_DIR/pw"
+  [ ${#as_pg[@]} -eq 0 ] || chown postgres: "$PG_DIR/pw"
+  "${as_pg[@]}" "$PG_BIN/initdb" -D "$PG_DIR/data" -U "$PG_USER" --pwfile="$PG_DIR/pw" \
+    --auth-host=scram-sha-256 --auth-local=scram-sha-256 -E UTF8 --locale=C.UTF-8 >/dev/null
+  # fsync off: the cluster lives for one run and holds nothing worth keeping.
+  "${as_pg[@]}" "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/log" -w -o \
+    "-c listen_addresses=127.0.0.1 -p $PG_PORT -c unix_socket_directories=$PG_DIR -c fsync=off -c max_connections=200" \
+    start >/dev/null
+}
+
+stop_pg_cluster() {
+  "${as_pg[@]}" "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -m immediate stop >/dev/null 2>&1 || true
+  rm -rf "$PG_DIR"
+}

@@ -22,7 +22,10 @@ const QString Orcamento = QStringLiteral("ORÇAMENTO");
 const QString PosPrinter = QStringLiteral("POSPRINTER");
 const QString SemAcrescimo = QStringLiteral("SEM_ACRESCIMO");
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 QString upperAZ(QString s)
 {
@@ -150,7 +153,8 @@ public:
 private:
     static Error erro(const QString &modelo, const QString &valor, const QString &secao, const QString &chave)
     {
-        return Error(modelo.arg(valor) + QStringLiteral(" (%1, [%2] %3)").arg(ArquivoAtendimento, secao, chave));
+        return Error(modelo.arg(valor) +
+                     QStringLiteral(" (%1, [%2] %3)").arg(ArquivoAtendimento, secao, chave));
     }
 
     IniFile m_ini;
@@ -174,7 +178,8 @@ bool HabilitaMenus(TConfigGeral &c, const QString &pasta)
     c.impressora_padrao = ini->texto(Atendimento, QStringLiteral("impressora_padrao"), QString());
     c.PrefixoComanda = ini->texto(Atendimento, QStringLiteral("PrefixoComanda"), QString());
     c.ForcarEscPos = ini->sim(Atendimento, QStringLiteral("ForcarEscPos"), false);
-    c.AbreAtendimentoInicializacao = ini->sim(Atendimento, QStringLiteral("AbreAtendimentoInicializacao"), false);
+    c.AbreAtendimentoInicializacao =
+        ini->sim(Atendimento, QStringLiteral("AbreAtendimentoInicializacao"), false);
     c.HabilitaOrcamento = ini->sim(Atendimento, QStringLiteral("HabilitaOrcamento"), false);
     c.HabilitaPrevenda = ini->sim(Atendimento, QStringLiteral("HabilitaPrevenda"), false);
     c.HabilitaQuelvo = ini->sim(Atendimento, QStringLiteral("HabilitaQuelvo"), true);
@@ -190,7 +195,8 @@ bool HabilitaMenus(TConfigGeral &c, const QString &pasta)
     c.posprinter_corte = ini->texto(PosPrinter, QStringLiteral("corte"), QStringLiteral("PARCIAL"));
     c.posprinter_avanco = ini->inteiroTexto(PosPrinter, QStringLiteral("avanco"), QStringLiteral("2"));
     c.posprinter_qrcode = ini->inteiroTexto(PosPrinter, QStringLiteral("qrcode"), QStringLiteral("25"));
-    c.MensagemAdicionalConferencia = ini->texto(Atendimento, QStringLiteral("MensagemAdicionalConferencia"), QString());
+    c.MensagemAdicionalConferencia =
+        ini->texto(Atendimento, QStringLiteral("MensagemAdicionalConferencia"), QString());
     return true;
 }
 
@@ -221,8 +227,10 @@ bool InicializaQuelvo(TConfigAtendimento &c, const QString &pasta, const QLocale
     c.SenhaAtendente = ini->sim(Atendimento, QStringLiteral("SenhaAtendente"), false);
     c.ExibeValorTotal = ini->sim(Atendimento, QStringLiteral("ExibeValorTotal"), false);
     c.ImpNuvriPrinter = ini->sim(Atendimento, QStringLiteral("ImpNuvriPrinter"), false);
-    c.TaxaServicoMilesimos = ini->milesimos(Atendimento, QStringLiteral("TaxaServico"), QStringLiteral("10"), locale);
-    c.TempoRefreshComandaMinutos = ini->inteiroOuZero(Atendimento, QStringLiteral("TempoRefreshComandaMinutos"));
+    c.TaxaServicoMilesimos =
+        ini->milesimos(Atendimento, QStringLiteral("TaxaServico"), QStringLiteral("10"), locale);
+    c.TempoRefreshComandaMinutos =
+        ini->inteiroOuZero(Atendimento, QStringLiteral("TempoRefreshComandaMinutos"));
     c.HoraInicial = ini->inteiroTexto(SemAcrescimo, QStringLiteral("HoraInicial"), QStringLiteral("-1"));
     c.HoraFinal = ini->inteiroTexto(SemAcrescimo, QStringLiteral("HoraFinal"), QStringLiteral("1000"));
     c.BloquearItemMesaFechada = ini->sim(Atendimento, QStringLiteral("BloquearItemMesaFechada"), true);

@@ -22,7 +22,9 @@ public:
         QString zone = QString::fromLatin1(QTimeZone::systemTimeZoneId());
         if (zone.isEmpty() || zone.contains(QLatin1Char('\'')))
             zone = QStringLiteral("UTC");
-        return {QStringLiteral("SET TIME ZONE '%1'").arg(zone)};
+        return {QStringLiteral("SET TIME ZONE '%1'").arg(zone),
+                // The upgrade's "drop if exists" would fill the console with notices.
+                QStringLiteral("SET client_min_messages = warning")};
     }
     // One upgrade step at a time across stations; the lock ends with the step.
     QStringList beginUpgradeStep() const override

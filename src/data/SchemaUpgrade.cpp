@@ -67,10 +67,14 @@ void SchemaUpgrade::exec(const QStringList &statements)
 void SchemaUpgrade::step(int number, const std::function<void()> &body)
 {
     const QStringList begin = m_dm.dialect().beginUpgradeStep();
+    // Another station may have changed the schema since the last step.
+    m_tables.reset();
+    m_columns.clear();
+    m_indexes.clear();
     if (begin.isEmpty()) {
         body();
     } else {
-        exec(begin);
+        exec(begin); // under the lock from here: what is read now stays true for the step
         try {
             body();
             m_dm.ExecutaSQL(m_dm.dialect().commit());
@@ -87,31 +91,44 @@ void SchemaUpgrade::step(int number, const std::function<void()> &body)
         m_result.stepsRun = number;
 }
 
+namespace {
+QStringList firstColumn(QSqlQuery q)
+{
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+} // namespace
+
 bool SchemaUpgrade::tableExists(const QString &table)
 {
-    QSqlQuery q = m_dm.ExecutaSQL_2(m_dm.dialect().tablesQuery());
-    while (q.next())
-        if (q.value(0).toString().compare(table, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    if (!m_tables)
+        m_tables = firstColumn(m_dm.ExecutaSQL_2(m_dm.dialect().tablesQuery()));
+    return containsName(*m_tables, table);
 }
 
 QStringList SchemaUpgrade::columnsOf(const QString &table)
 {
-    QStringList out;
-    QSqlQuery q = m_dm.ExecutaSQL_2(m_dm.dialect().columnsQuery(), {table});
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    const QString key = table.toUpper();
+    if (!m_columns.contains(key))
+        m_columns.insert(key, firstColumn(m_dm.ExecutaSQL_2(m_dm.dialect().columnsQuery(), {table})));
+    return m_columns.value(key);
 }
 
 QStringList SchemaUpgrade::indexesOf(const QString &table)
 {
-    QStringList out;
-    QSqlQuery q = m_dm.ExecutaSQL_2(m_dm.dialect().indexesQuery(), {table});
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    const QString key = table.toUpper();
+    if (!m_indexes.contains(key))
+        m_indexes.insert(key, firstColumn(m_dm.ExecutaSQL_2(m_dm.dialect().indexesQuery(), {table})));
+    return m_indexes.value(key);
+}
+
+void SchemaUpgrade::forget(const QString &table)
+{
+    m_tables.reset();
+    m_columns.remove(table.toUpper());
+    m_indexes.remove(table.toUpper());
 }
 
 void SchemaUpgrade::createTableIfMissing(const QString &table)
@@ -119,6 +136,7 @@ void SchemaUpgrade::createTableIfMissing(const QString &table)
     if (tableExists(table))
         return;
     exec(m_dm.dialect().createTable(schema::table(table)));
+    forget(table);
     m_result.createdTables << table;
 }
 
@@ -132,6 +150,7 @@ void SchemaUpgrade::addColumnsIfMissing(const QString &table, const QStringList 
         const Column *c = declared.column(name);
         Q_ASSERT(c);
         m_dm.ExecutaSQL(m_dm.dialect().addColumn(declared.name, *c));
+        forget(table);
         m_result.addedColumns << declared.name + QLatin1Char('.') + c->name;
     }
 }
@@ -168,6 +187,7 @@ void SchemaUpgrade::createIndexes()
         if (!complete || containsName(indexesOf(ix.table), ix.name))
             continue;
         m_dm.ExecutaSQL(m_dm.dialect().createIndex(ix));
+        forget(ix.table);
         m_result.createdIndexes << ix.name;
     }
 }
@@ -204,6 +224,7 @@ UpgradeResult SchemaUpgrade::run()
         m_dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET FLG_TIPO_DOC = CASE WHEN FLG_TIPO_KIT = 'P' "
                                        "THEN 'K' ELSE 'T' END WHERE FLG_TIPO_DOC = 'K'"));
         m_dm.ExecutaSQL(d.dropColumn(QStringLiteral("CMD_NOTA"), QStringLiteral("FLG_TIPO_KIT")));
+        forget(QStringLiteral("CMD_NOTA"));
     });
     step(3, [&] {
         exec(d.ensureLogin(zelto, QLatin1String(ReadOnlyPassword)));
@@ -248,13 +269,17 @@ UpgradeResult SchemaUpgrade::run()
         const QString links = QStringLiteral("CMD_LISTA_IMPRESSAO_ITEM");
         if (!containsName(columnsOf(links), QStringLiteral("ID"))) {
             exec(d.addIdentityKey(schema::table(links), QStringLiteral("ID"), QStringLiteral("COD_LISTA")));
+            forget(links);
             m_result.addedColumns << links + QStringLiteral(".ID");
         }
-        const QStringList keys = indexesOf(links);
-        if (containsName(keys, QStringLiteral("UK_CMD_LISTA_IMPRESSAO_ITEM")))
+        if (containsName(indexesOf(links), QStringLiteral("UK_CMD_LISTA_IMPRESSAO_ITEM"))) {
             exec(d.dropUniqueKey(links, QStringLiteral("UK_CMD_LISTA_IMPRESSAO_ITEM")));
-        if (!containsName(indexesOf(links), QStringLiteral("UK2_CMD_LISTA_IMPRESSAO_ITEM")))
+            forget(links);
+        }
+        if (!containsName(indexesOf(links), QStringLiteral("UK2_CMD_LISTA_IMPRESSAO_ITEM"))) {
             exec(d.createUniqueKey(links, schema::table(links).uniqueKeys.constFirst()));
+            forget(links);
+        }
         addColumnsIfMissing(QStringLiteral("CMD_CONFIG_MOBILE"), names({"CONFIG_JSON"}));
         addColumnsIfMissing(QStringLiteral("CMD_ITEM"), names({"ID_ITEM_CARDAPIO", "CHK_PRECO_COMANDA"}));
         addColumnsIfMissing(QStringLiteral("CMD_NOTA"), names({"COD_CONDICAO_PRECO"}));

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace quelvo {
 
@@ -42,6 +44,7 @@ private:
     void exec(const QStringList &statements);
 
     bool tableExists(const QString &table);
+    void forget(const QString &table);
     QStringList columnsOf(const QString &table);
     QStringList indexesOf(const QString &table);
     void createTableIfMissing(const QString &table);
@@ -53,6 +56,11 @@ private:
 
     TDMTULMA &m_dm;
     UpgradeResult m_result;
+    // What the catalogue said, read once per start and forgotten for a table
+    // whenever a step changes it.
+    std::optional<QStringList> m_tables;
+    QHash<QString, QStringList> m_columns;
+    QHash<QString, QStringList> m_indexes;
 };
 
 } // namespace quelvo

@@ -34,12 +34,20 @@ QStringView trimRight(QStringView s)
     return s.left(n);
 }
 
-QStringView trimBoth(QStringView s) { return trimRight(trimLeft(s)); }
+QStringView trimBoth(QStringView s)
+{
+    return trimRight(trimLeft(s));
+}
 
 // One line as the profile functions see it.
 struct Parsed
 {
-    enum Kind { Other, Section, Key } kind = Other;
+    enum Kind
+    {
+        Other,
+        Section,
+        Key
+    } kind = Other;
     QStringView name;
     qsizetype valueStart = -1; // just after '='; -1 for a key line without '='
 };
@@ -64,7 +72,10 @@ Parsed parse(QStringView line)
     return {Parsed::Key, name, eq + 1};
 }
 
-bool sameName(QStringView a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(QStringView a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 bool isValidUtf8(const QByteArray &bytes)
 {
@@ -192,7 +203,10 @@ std::optional<QString> IniFile::value(const QString &section, const QString &key
     return v.toString();
 }
 
-bool IniFile::hasKey(const QString &section, const QString &key) const { return find(section, key).key >= 0; }
+bool IniFile::hasKey(const QString &section, const QString &key) const
+{
+    return find(section, key).key >= 0;
+}
 
 void IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {

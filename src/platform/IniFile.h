@@ -23,7 +23,11 @@ namespace quelvo {
 class IniFile
 {
 public:
-    enum class TrailingBlanks { Trim, Keep };
+    enum class TrailingBlanks
+    {
+        Trim,
+        Keep
+    };
 
     // A missing file loads empty. When the file exists but cannot be read,
     // *error receives the reason, every key reads as missing and save() refuses
@@ -47,7 +51,11 @@ public:
     bool save(QString *error = nullptr);
 
 private:
-    enum class Encoding { Utf8, Windows1252 };
+    enum class Encoding
+    {
+        Utf8,
+        Windows1252
+    };
     struct Line
     {
         QByteArray bytes; // without the line ending

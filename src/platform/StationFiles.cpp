@@ -17,14 +17,21 @@ const QString FormatoDataVerificacao = QStringLiteral("dd/MM/yyyy");
 
 } // namespace
 
-QString PastaExecutavel() { return QCoreApplication::applicationDirPath() + u'/'; }
+QString PastaExecutavel()
+{
+    return QCoreApplication::applicationDirPath() + u'/';
+}
 
-QString ArquivoNaPasta(const QString &nome, const QString &pasta) { return QDir(pasta).filePath(nome); }
+QString ArquivoNaPasta(const QString &nome, const QString &pasta)
+{
+    return QDir(pasta).filePath(nome);
+}
 
 QString LerIni(const QString &arquivo, const QString &secao, const QString &chave, const QString &padrao,
                const QString &pasta)
 {
-    const QString valor = IniFile::load(ArquivoNaPasta(arquivo, pasta)).value(secao, chave).value_or(QString());
+    const QString valor =
+        IniFile::load(ArquivoNaPasta(arquivo, pasta)).value(secao, chave).value_or(QString());
     return valor.isEmpty() ? padrao : valor;
 }
 
@@ -36,7 +43,8 @@ void GravarIni(const QString &arquivo, const QString &secao, const QString &chav
     IniFile ini = IniFile::load(caminho, &erro);
     ini.setValue(secao, chave, valor);
     if (!ini.save(&erro))
-        throw Error(QStringLiteral("Não foi possível gravar em %1: %2").arg(QDir::toNativeSeparators(caminho), erro));
+        throw Error(
+            QStringLiteral("Não foi possível gravar em %1: %2").arg(QDir::toNativeSeparators(caminho), erro));
 }
 
 bool ExisteChaveIni(const QString &arquivo, const QString &secao, const QString &chave)
@@ -82,8 +90,8 @@ QDate LerDataVerificacao(const QDate &hoje, const QString &pasta)
 
 void GravarDataVerificacao(const QDate &hoje, const QString &pasta)
 {
-    GravarIni(ArquivoControleVersao, SecaoVerificacao, ChaveVerificacao, hoje.toString(FormatoDataVerificacao),
-              pasta);
+    GravarIni(ArquivoControleVersao, SecaoVerificacao, ChaveVerificacao,
+              hoje.toString(FormatoDataVerificacao), pasta);
 }
 
 } // namespace quelvo

@@ -7,11 +7,11 @@
 namespace quelvo {
 
 // The files the station keeps in its folder.
-inline constexpr QLatin1StringView ArquivoAtendimento("Atendimento.ini");      // station settings
-inline constexpr QLatin1StringView ArquivoControleVersao("Vorq_Control.ini");  // last daily version check
-inline constexpr QLatin1StringView ArquivoRenovex("Renovex.ini");              // hand-off to the updater
-inline constexpr QLatin1StringView ArquivoTulmaVersao("Tulma_Versao.ini");     // date the updater started
-inline constexpr QLatin1StringView ArquivoConexao("Conexao.ini");              // database connection
+inline constexpr QLatin1StringView ArquivoAtendimento("Atendimento.ini");     // station settings
+inline constexpr QLatin1StringView ArquivoControleVersao("Vorq_Control.ini"); // last daily version check
+inline constexpr QLatin1StringView ArquivoRenovex("Renovex.ini");             // hand-off to the updater
+inline constexpr QLatin1StringView ArquivoTulmaVersao("Tulma_Versao.ini");    // date the updater started
+inline constexpr QLatin1StringView ArquivoConexao("Conexao.ini");             // database connection
 
 // The station folder: the folder of the running executable, ending with a
 // separator. Everything below takes the folder as its last parameter so that

@@ -35,6 +35,8 @@ private slots:
     void criaTagsIgnoresErrors();
 };
 
+// Raw file bytes: "\307" is Ç in Windows-1252, "\303\207" is Ç in UTF-8 (octal, so
+// that the letters after it stay letters).
 namespace {
 
 const QLocale PtBr(QLocale::Portuguese, QLocale::Brazil);
@@ -89,9 +91,9 @@ void TestStationSettings::orcamentoSection_data()
     QTest::addColumn<QByteArray>("header");
     QTest::addColumn<bool>("expected");
 
-    QTest::newRow("Windows-1252") << QByteArray("[OR\xC7" "AMENTO]") << true;
-    QTest::newRow("UTF-8") << QByteArray("[OR\xC3\x87" "AMENTO]") << true;
-    QTest::newRow("UTF-8, lower-case") << QByteArray("[or\xC3\x87" "amento]") << true;
+    QTest::newRow("Windows-1252") << QByteArray("[OR\307AMENTO]") << true;
+    QTest::newRow("UTF-8") << QByteArray("[OR\303\207AMENTO]") << true;
+    QTest::newRow("UTF-8, lower-case") << QByteArray("[or\303\207amento]") << true;
     QTest::newRow("without the cedilla") << QByteArray("[ORCAMENTO]") << false;
 }
 
@@ -108,25 +110,26 @@ void TestStationSettings::orcamentoSection()
 void TestStationSettings::mainWindowKeys()
 {
     TempStation station;
-    station.write(ArquivoAtendimento, "[ATENDIMENTO]\r\n"
-                                      "impressora_padrao=Cozinha 2\r\n"
-                                      "PrefixoComanda=CMD\r\n"
-                                      "ForcarEscPos=Sim\r\n"
-                                      "AbreAtendimentoInicializacao=Sim\r\n"
-                                      "HabilitaOrcamento=Sim\r\n"
-                                      "HabilitaPrevenda=Sim\r\n"
-                                      "HabilitaQuelvo=Nao\r\n"
-                                      "Condominio=Sim\r\n"
-                                      "CondominioImpColunas=Sim\r\n"
-                                      "MensagemAdicionalConferencia=Obrigado|Volte sempre\r\n"
-                                      "[Biometria]\r\n"
-                                      "HabilitaBiometria=Nao\r\nSoBioIni=Nao\r\nSoBioFun=Nao\r\nSoBioCli=Nao\r\n"
-                                      "[KIT]\r\n"
-                                      "HabilitaKitProd=Nao\r\n"
-                                      "[POSPRINTER]\r\n"
-                                      "impressora=COM3\r\nmodelo=daruma\r\ncorte=total\r\navanco=5\r\nqrcode=40\r\n"
-                                      "[OR\xC7" "AMENTO]\r\n"
-                                      "MostrarPreco=Sim\r\n");
+    station.write(ArquivoAtendimento,
+                  "[ATENDIMENTO]\r\n"
+                  "impressora_padrao=Cozinha 2\r\n"
+                  "PrefixoComanda=CMD\r\n"
+                  "ForcarEscPos=Sim\r\n"
+                  "AbreAtendimentoInicializacao=Sim\r\n"
+                  "HabilitaOrcamento=Sim\r\n"
+                  "HabilitaPrevenda=Sim\r\n"
+                  "HabilitaQuelvo=Nao\r\n"
+                  "Condominio=Sim\r\n"
+                  "CondominioImpColunas=Sim\r\n"
+                  "MensagemAdicionalConferencia=Obrigado|Volte sempre\r\n"
+                  "[Biometria]\r\n"
+                  "HabilitaBiometria=Nao\r\nSoBioIni=Nao\r\nSoBioFun=Nao\r\nSoBioCli=Nao\r\n"
+                  "[KIT]\r\n"
+                  "HabilitaKitProd=Nao\r\n"
+                  "[POSPRINTER]\r\n"
+                  "impressora=COM3\r\nmodelo=daruma\r\ncorte=total\r\navanco=5\r\nqrcode=40\r\n"
+                  "[OR\307AMENTO]\r\n"
+                  "MostrarPreco=Sim\r\n");
     TConfigGeral c;
     c.HabilitaQuelvo = c.HabilitaBiometria = c.HabilitaKitProd = true;
     c.SoBioIni = c.SoBioFun = c.SoBioCli = true;
@@ -157,31 +160,32 @@ void TestStationSettings::mainWindowKeys()
 
 void TestStationSettings::orderScreenKeys()
 {
-    const TConfigAtendimento c = readOrderScreen("[BALANCA]\r\n"
-                                                 "Ativo=Sim\r\nModelo=filizola\r\nPorta=3\r\nVelocidade=7\r\n"
-                                                 "Paridade=2\r\nBits=4\r\nStopBits=1\r\nENQ=Nao\r\n"
-                                                 "[IMPRESSAO]\r\n"
-                                                 "Ativo=Nao\r\nClienteCompleto=Sim\r\nImpColunas=Sim\r\n"
-                                                 "ImpFonteNome=Courier New\r\nImpFonteTamanho=10\r\n"
-                                                 "ImpFonteNegrito=Sim\r\n"
-                                                 "[ATENDIMENTO]\r\n"
-                                                 "Acrescimo=Nao\r\nCartaoMIn=200\r\nCartaoMax=300\r\n"
-                                                 "NumeroTerminal=4\r\nCartaoMesa=Sim\r\nImprime=Sim\r\n"
-                                                 "AtendenteAutomatico=Sim\r\nCodigoCliente=7\r\n"
-                                                 "CodigoClientePre=8\r\nLimiteQuantidadeVenda=50\r\n"
-                                                 "SenhaAtendente=Sim\r\nExibeValorTotal=Sim\r\n"
-                                                 "ImpNuvriPrinter=Sim\r\nTaxaServico=8\r\n"
-                                                 "TempoRefreshComandaMinutos=3\r\n"
-                                                 "BloquearItemMesaFechada=Nao\r\nGerenciaComanda=Nao\r\n"
-                                                 "QuantidadePadraoAutomatica=Nao\r\nMostrarPedidoDelivery=Nao\r\n"
-                                                 "SenhaCliente=Sim\r\nForcarSenha=Sim\r\n"
-                                                 "[SEM_ACRESCIMO]\r\n"
-                                                 "HoraInicial=22\r\nHoraFinal=6\r\n"
-                                                 "[KIT]\r\n"
-                                                 "SEQUENCIAL_KIT=9\r\nQtde_Espaco_Imp=2\r\n"
-                                                 "Intervalo_impressao=5\r\nModelo=daruma\r\n"
-                                                 "[OR\xC7" "AMENTO]\r\n"
-                                                 "MostrarEstoque=Sim\r\nConsiderarEstoque=Sim\r\nMostrarPreco=Sim\r\n");
+    const TConfigAtendimento c =
+        readOrderScreen("[BALANCA]\r\n"
+                        "Ativo=Sim\r\nModelo=filizola\r\nPorta=3\r\nVelocidade=7\r\n"
+                        "Paridade=2\r\nBits=4\r\nStopBits=1\r\nENQ=Nao\r\n"
+                        "[IMPRESSAO]\r\n"
+                        "Ativo=Nao\r\nClienteCompleto=Sim\r\nImpColunas=Sim\r\n"
+                        "ImpFonteNome=Courier New\r\nImpFonteTamanho=10\r\n"
+                        "ImpFonteNegrito=Sim\r\n"
+                        "[ATENDIMENTO]\r\n"
+                        "Acrescimo=Nao\r\nCartaoMIn=200\r\nCartaoMax=300\r\n"
+                        "NumeroTerminal=4\r\nCartaoMesa=Sim\r\nImprime=Sim\r\n"
+                        "AtendenteAutomatico=Sim\r\nCodigoCliente=7\r\n"
+                        "CodigoClientePre=8\r\nLimiteQuantidadeVenda=50\r\n"
+                        "SenhaAtendente=Sim\r\nExibeValorTotal=Sim\r\n"
+                        "ImpNuvriPrinter=Sim\r\nTaxaServico=8\r\n"
+                        "TempoRefreshComandaMinutos=3\r\n"
+                        "BloquearItemMesaFechada=Nao\r\nGerenciaComanda=Nao\r\n"
+                        "QuantidadePadraoAutomatica=Nao\r\nMostrarPedidoDelivery=Nao\r\n"
+                        "SenhaCliente=Sim\r\nForcarSenha=Sim\r\n"
+                        "[SEM_ACRESCIMO]\r\n"
+                        "HoraInicial=22\r\nHoraFinal=6\r\n"
+                        "[KIT]\r\n"
+                        "SEQUENCIAL_KIT=9\r\nQtde_Espaco_Imp=2\r\n"
+                        "Intervalo_impressao=5\r\nModelo=daruma\r\n"
+                        "[OR\307AMENTO]\r\n"
+                        "MostrarEstoque=Sim\r\nConsiderarEstoque=Sim\r\nMostrarPreco=Sim\r\n");
     QVERIFY(c.Balanca);
     QCOMPARE(c.ModeloBal, QStringLiteral("FILIZOLA"));
     QCOMPARE(c.PortaBal, 3);
@@ -300,9 +304,10 @@ void TestStationSettings::integerErrors_data()
     QTest::newRow("decimal") << QByteArray("[ATENDIMENTO]\r\nCartaoMax=12,0\r\n")
                              << QStringLiteral("'12,0' não é um valor inteiro válido "
                                                "(Atendimento.ini, [ATENDIMENTO] CartaoMax)");
-    QTest::newRow("empty value, default not used") << QByteArray("[ATENDIMENTO]\r\nCartaoMIn=\r\n")
-                                                   << QStringLiteral("'' não é um valor inteiro válido "
-                                                                     "(Atendimento.ini, [ATENDIMENTO] CartaoMIn)");
+    QTest::newRow("empty value, default not used")
+        << QByteArray("[ATENDIMENTO]\r\nCartaoMIn=\r\n")
+        << QStringLiteral("'' não é um valor inteiro válido "
+                          "(Atendimento.ini, [ATENDIMENTO] CartaoMIn)");
     QTest::newRow("beyond int") << QByteArray("[ATENDIMENTO]\r\nCartaoMax=2147483648\r\n")
                                 << QStringLiteral("'2147483648' não é um valor inteiro válido "
                                                   "(Atendimento.ini, [ATENDIMENTO] CartaoMax)");
@@ -372,7 +377,8 @@ void TestStationSettings::taxaServico_data()
     QTest::newRow("missing, en_US") << EnUs << QByteArray() << qint64(10000) << QString();
     QTest::newRow("zero kept") << PtBr << QByteArray("TaxaServico=0") << qint64(0) << QString();
     QTest::newRow("negative kept") << PtBr << QByteArray("TaxaServico=-2,5") << qint64(-2500) << QString();
-    QTest::newRow("fourth decimal rounds") << PtBr << QByteArray("TaxaServico=7,0005") << qint64(7001) << QString();
+    QTest::newRow("fourth decimal rounds")
+        << PtBr << QByteArray("TaxaServico=7,0005") << qint64(7001) << QString();
     QTest::newRow("empty") << PtBr << QByteArray("TaxaServico=") << qint64(0) << error("");
 }
 
@@ -445,16 +451,19 @@ void TestStationSettings::criaTags_data()
     QTest::addColumn<QByteArray>("after");
 
     QTest::newRow("missing file") << QByteArray() << QByteArray("[KIT]\r\nModelo=Bematech\r\n");
-    QTest::newRow("no KIT section") << QByteArray("[ATENDIMENTO]\r\nImprime=SIM\r\n")
-                                    << QByteArray("[ATENDIMENTO]\r\nImprime=SIM\r\n\r\n[KIT]\r\nModelo=Bematech\r\n");
+    QTest::newRow("no KIT section")
+        << QByteArray("[ATENDIMENTO]\r\nImprime=SIM\r\n")
+        << QByteArray("[ATENDIMENTO]\r\nImprime=SIM\r\n\r\n[KIT]\r\nModelo=Bematech\r\n");
     QTest::newRow("KIT without the key")
-        << QByteArray("[KIT]\r\nSEQUENCIAL_KIT=3\r\n\r\n[OR\xC7" "AMENTO]\r\nMostrarPreco=Sim\r\n")
-        << QByteArray("[KIT]\r\nSEQUENCIAL_KIT=3\r\nModelo=Bematech\r\n\r\n[OR\xC7" "AMENTO]\r\nMostrarPreco=Sim\r\n");
-    QTest::newRow("other value kept") << QByteArray("[KIT]\r\nModelo=Daruma\r\n")
-                                      << QByteArray("[KIT]\r\nModelo=Daruma\r\n");
-    QTest::newRow("other spelling kept") << QByteArray("[kit]\nMODELO=Daruma")
-                                         << QByteArray("[kit]\nMODELO=Daruma");
-    QTest::newRow("empty value kept") << QByteArray("[KIT]\r\nModelo=\r\n") << QByteArray("[KIT]\r\nModelo=\r\n");
+        << QByteArray("[KIT]\r\nSEQUENCIAL_KIT=3\r\n\r\n[OR\307AMENTO]\r\nMostrarPreco=Sim\r\n")
+        << QByteArray(
+               "[KIT]\r\nSEQUENCIAL_KIT=3\r\nModelo=Bematech\r\n\r\n[OR\307AMENTO]\r\nMostrarPreco=Sim\r\n");
+    QTest::newRow("other value kept")
+        << QByteArray("[KIT]\r\nModelo=Daruma\r\n") << QByteArray("[KIT]\r\nModelo=Daruma\r\n");
+    QTest::newRow("other spelling kept")
+        << QByteArray("[kit]\nMODELO=Daruma") << QByteArray("[kit]\nMODELO=Daruma");
+    QTest::newRow("empty value kept")
+        << QByteArray("[KIT]\r\nModelo=\r\n") << QByteArray("[KIT]\r\nModelo=\r\n");
 }
 
 void TestStationSettings::criaTags()

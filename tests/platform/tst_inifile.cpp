@@ -19,6 +19,8 @@ private slots:
     void unreadableFileIsNotOverwritten();
 };
 
+// Raw file bytes: "\307" is Ç in Windows-1252, "\303\207" is Ç in UTF-8 (octal, so
+// that the letters after it stay letters).
 namespace {
 const QString Ini = QStringLiteral("test.ini");
 }
@@ -37,34 +39,39 @@ void TestIniFile::value_data()
     const QString estoque = QStringLiteral("MostrarEstoque");
     const QString sim = QStringLiteral("SIM");
 
-    QTest::newRow("blanks around names and value") << QByteArray("  [A]\r\n  k \t=  v x \t\r\n") << a << k << true
-                                                   << QStringLiteral("v x");
+    QTest::newRow("blanks around names and value")
+        << QByteArray("  [A]\r\n  k \t=  v x \t\r\n") << a << k << true << QStringLiteral("v x");
     QTest::newRow("comma stays") << QByteArray("[ATENDIMENTO]\r\nTaxaServico=12,5\r\n")
                                  << QStringLiteral("ATENDIMENTO") << QStringLiteral("TaxaServico") << true
                                  << QStringLiteral("12,5");
-    QTest::newRow("equals sign in the value") << QByteArray("[A]\nk=a=b\n") << a << k << true << QStringLiteral("a=b");
-    QTest::newRow("double quotes dropped") << QByteArray("[A]\nk=\" a b \"\n") << a << k << true
-                                           << QStringLiteral(" a b ");
-    QTest::newRow("single quotes dropped") << QByteArray("[A]\nk='x'\n") << a << k << true << QStringLiteral("x");
-    QTest::newRow("unmatched quote kept") << QByteArray("[A]\nk=\"abc\n") << a << k << true << QStringLiteral("\"abc");
-    QTest::newRow("apostrophe inside kept") << QByteArray("[A]\nk=D'\xC3\x81vila\n") << a << k << true
-                                            << QStringLiteral("D'Ávila");
+    QTest::newRow("equals sign in the value")
+        << QByteArray("[A]\nk=a=b\n") << a << k << true << QStringLiteral("a=b");
+    QTest::newRow("double quotes dropped")
+        << QByteArray("[A]\nk=\" a b \"\n") << a << k << true << QStringLiteral(" a b ");
+    QTest::newRow("single quotes dropped")
+        << QByteArray("[A]\nk='x'\n") << a << k << true << QStringLiteral("x");
+    QTest::newRow("unmatched quote kept")
+        << QByteArray("[A]\nk=\"abc\n") << a << k << true << QStringLiteral("\"abc");
+    QTest::newRow("apostrophe inside kept")
+        << QByteArray("[A]\nk=D'\xC3\x81vila\n") << a << k << true << QStringLiteral("D'Ávila");
     QTest::newRow("empty value is present") << QByteArray("[A]\nk=\n") << a << k << true << QString();
-    QTest::newRow("names ignore letter case") << QByteArray("[atendimento]\nCARTAOMAX=5\n")
-                                              << QStringLiteral("ATENDIMENTO") << QStringLiteral("CartaoMax") << true
-                                              << QStringLiteral("5");
-    QTest::newRow("cedilla, UTF-8") << QByteArray("[OR\xC3\x87" "AMENTO]\r\nMostrarEstoque=SIM\r\n") << orcamento
+    QTest::newRow("names ignore letter case")
+        << QByteArray("[atendimento]\nCARTAOMAX=5\n") << QStringLiteral("ATENDIMENTO")
+        << QStringLiteral("CartaoMax") << true << QStringLiteral("5");
+    QTest::newRow("cedilla, UTF-8") << QByteArray("[OR\303\207AMENTO]\r\nMostrarEstoque=SIM\r\n") << orcamento
                                     << estoque << true << sim;
-    QTest::newRow("cedilla, Windows-1252") << QByteArray("[OR\xC7" "AMENTO]\r\nMostrarEstoque=SIM\r\n") << orcamento
-                                           << estoque << true << sim;
-    QTest::newRow("cedilla, UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF[OR\xC3\x87" "AMENTO]\r\nMostrarEstoque=SIM\r\n")
-                                             << orcamento << estoque << true << sim;
-    QTest::newRow("cedilla, lower-case letters") << QByteArray("[or\xC7" "amento]\r\nmostrarestoque=SIM\r\n")
-                                                 << orcamento << estoque << true << sim;
-    QTest::newRow("C is not cedilla") << QByteArray("[ORCAMENTO]\r\nMostrarEstoque=SIM\r\n") << orcamento << estoque
-                                      << false << QString();
-    QTest::newRow("Windows-1252 value") << QByteArray("[A]\r\nk=N\xE3o\r\n") << a << k << true << QStringLiteral("Não");
-    QTest::newRow("first section wins") << QByteArray("[A]\nx=1\n[B]\n[a]\nk=2\n") << a << k << false << QString();
+    QTest::newRow("cedilla, Windows-1252")
+        << QByteArray("[OR\307AMENTO]\r\nMostrarEstoque=SIM\r\n") << orcamento << estoque << true << sim;
+    QTest::newRow("cedilla, UTF-8 with BOM")
+        << QByteArray("\xEF\xBB\xBF[OR\303\207AMENTO]\r\nMostrarEstoque=SIM\r\n") << orcamento << estoque
+        << true << sim;
+    QTest::newRow("cedilla, lower-case letters")
+        << QByteArray("[or\307amento]\r\nmostrarestoque=SIM\r\n") << orcamento << estoque << true << sim;
+    QTest::newRow("C is not cedilla")
+        << QByteArray("[ORCAMENTO]\r\nMostrarEstoque=SIM\r\n") << orcamento << estoque << false << QString();
+    QTest::newRow("Windows-1252 value")
+        << QByteArray("[A]\r\nk=N\xE3o\r\n") << a << k << true << QStringLiteral("Não");
+    QTest::newRow("first section wins") << QByteArray("[A]\nx=1\n[a]\nk=2\n") << a << k << false << QString();
     QTest::newRow("first key wins") << QByteArray("[A]\nk=1\nK=2\n[A]\nk=3\n") << a << k << true
                                     << QStringLiteral("1");
     QTest::newRow("key of the next section") << QByteArray("[A]\n[B]\nk=1\n") << a << k << false << QString();
@@ -126,10 +133,10 @@ void TestIniFile::setValue_data()
     const QString acao = QStringLiteral("Ação");
 
     QTest::newRow("only the key's line changes")
-        << QByteArray("; Esta\xE7\xE3o 3\r\n[OR\xC7" "AMENTO]\r\nMostrarEstoque=SIM  \r\n\r\n"
+        << QByteArray("; Esta\xE7\xE3o 3\r\n[OR\307AMENTO]\r\nMostrarEstoque=SIM  \r\n\r\n"
                       "[kit]\r\nmodelo =  Daruma  \r\nMODELO=x\r\n")
         << kit << modelo << bematech
-        << QByteArray("; Esta\xE7\xE3o 3\r\n[OR\xC7" "AMENTO]\r\nMostrarEstoque=SIM  \r\n\r\n"
+        << QByteArray("; Esta\xE7\xE3o 3\r\n[OR\307AMENTO]\r\nMostrarEstoque=SIM  \r\n\r\n"
                       "[kit]\r\nmodelo =  Bematech\r\nMODELO=x\r\n")
         << bematech;
     QTest::newRow("new key after the section's last line")
@@ -141,20 +148,19 @@ void TestIniFile::setValue_data()
     QTest::newRow("new section at the end")
         << QByteArray("[A]\r\nx=1\r\n") << kit << modelo << bematech
         << QByteArray("[A]\r\nx=1\r\n\r\n[KIT]\r\nModelo=Bematech\r\n") << bematech;
-    QTest::newRow("LF file stays LF")
-        << QByteArray("[A]\nx=1\n") << kit << modelo << bematech
-        << QByteArray("[A]\nx=1\n\n[KIT]\nModelo=Bematech\n") << bematech;
+    QTest::newRow("LF file stays LF") << QByteArray("[A]\nx=1\n") << kit << modelo << bematech
+                                      << QByteArray("[A]\nx=1\n\n[KIT]\nModelo=Bematech\n") << bematech;
     QTest::newRow("new file is CRLF") << QByteArray() << kit << modelo << bematech
                                       << QByteArray("[KIT]\r\nModelo=Bematech\r\n") << bematech;
     QTest::newRow("Windows-1252 file stays Windows-1252")
-        << QByteArray("[OR\xC7" "AMENTO]\r\nObs=a\r\n") << orcamento << obs << acao
-        << QByteArray("[OR\xC7" "AMENTO]\r\nObs=A\xE7\xE3o\r\n") << acao;
+        << QByteArray("[OR\307AMENTO]\r\nObs=a\r\n") << orcamento << obs << acao
+        << QByteArray("[OR\307AMENTO]\r\nObs=A\xE7\xE3o\r\n") << acao;
     QTest::newRow("UTF-8 file stays UTF-8")
-        << QByteArray("[OR\xC3\x87" "AMENTO]\r\nObs=a\r\n") << orcamento << obs << acao
-        << QByteArray("[OR\xC3\x87" "AMENTO]\r\nObs=A\xC3\xA7\xC3\xA3o\r\n") << acao;
-    QTest::newRow("UTF-8 BOM kept")
-        << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n") << a << QStringLiteral("k") << QStringLiteral("é")
-        << QByteArray("\xEF\xBB\xBF[A]\r\nk=\xC3\xA9\r\n") << QStringLiteral("é");
+        << QByteArray("[OR\303\207AMENTO]\r\nObs=a\r\n") << orcamento << obs << acao
+        << QByteArray("[OR\303\207AMENTO]\r\nObs=A\xC3\xA7\xC3\xA3o\r\n") << acao;
+    QTest::newRow("UTF-8 BOM kept") << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n") << a << QStringLiteral("k")
+                                    << QStringLiteral("é") << QByteArray("\xEF\xBB\xBF[A]\r\nk=\xC3\xA9\r\n")
+                                    << QStringLiteral("é");
     QTest::newRow("apostrophe") << QByteArray("[A]\r\nNome=x\r\n") << a << QStringLiteral("Nome")
                                 << QStringLiteral("D'Ávila") << QByteArray("[A]\r\nNome=D'\xC1vila\r\n")
                                 << QStringLiteral("D'Ávila");

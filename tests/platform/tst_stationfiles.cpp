@@ -35,7 +35,8 @@ void TestStationFiles::stationFolder()
     const QString pasta = QCoreApplication::applicationDirPath() + u'/';
     QCOMPARE(PastaExecutavel(), pasta);
     QCOMPARE(ArquivoNaPasta(ArquivoAtendimento), pasta + QStringLiteral("Atendimento.ini"));
-    QCOMPARE(ArquivoNaPasta(QStringLiteral("x.ini"), QStringLiteral("/station")), QStringLiteral("/station/x.ini"));
+    QCOMPARE(ArquivoNaPasta(QStringLiteral("x.ini"), QStringLiteral("/station")),
+             QStringLiteral("/station/x.ini"));
 }
 
 // LerIni treats an empty value as missing; LerValorIni returns it.
@@ -45,9 +46,10 @@ void TestStationFiles::readers_data()
     QTest::addColumn<QString>("lerIni");
     QTest::addColumn<QString>("lerValorIni");
 
-    QTest::newRow("value") << QByteArray("[atendimento]\r\nnaomostrarbotaoservico= Sim \r\n") << QStringLiteral("Sim")
-                           << QStringLiteral("Sim");
-    QTest::newRow("empty value") << QByteArray("[ATENDIMENTO]\r\nNaoMostrarBotaoServico=\r\n") << Nao << QString();
+    QTest::newRow("value") << QByteArray("[atendimento]\r\nnaomostrarbotaoservico= Sim \r\n")
+                           << QStringLiteral("Sim") << QStringLiteral("Sim");
+    QTest::newRow("empty value") << QByteArray("[ATENDIMENTO]\r\nNaoMostrarBotaoServico=\r\n") << Nao
+                                 << QString();
     QTest::newRow("missing key") << QByteArray("[ATENDIMENTO]\r\n") << Nao << Nao;
     QTest::newRow("missing file") << QByteArray() << Nao << Nao;
 }
@@ -75,7 +77,8 @@ void TestStationFiles::lerValorIniWithPath()
 
     QCOMPARE(LerValorIni(other.file(ArquivoAtendimento), Atendimento, Botao, Nao, station.path()),
              QStringLiteral("outra"));
-    QCOMPARE(LerValorIni(ArquivoAtendimento, Atendimento, Botao, Nao, station.path()), QStringLiteral("aqui"));
+    QCOMPARE(LerValorIni(ArquivoAtendimento, Atendimento, Botao, Nao, station.path()),
+             QStringLiteral("aqui"));
 }
 
 void TestStationFiles::gravarIniAndExisteChave()
@@ -108,10 +111,12 @@ void TestStationFiles::failures()
     }
     QVERIFY_THROWS_EXCEPTION(Error, GravarIni(ArquivoAtendimento, kit, QStringLiteral("Modelo"),
                                               QStringLiteral("Bematech"), station.path()));
-    QVERIFY_THROWS_EXCEPTION(Error, GravarIni(ArquivoAtendimento, kit, QStringLiteral("Modelo"),
-                                              QStringLiteral("Bematech"), station.file(QStringLiteral("nada"))));
-    QCOMPARE(LerIni(ArquivoAtendimento, kit, QStringLiteral("Modelo"), QStringLiteral("padrao"), station.path()),
-             QStringLiteral("padrao"));
+    QVERIFY_THROWS_EXCEPTION(Error,
+                             GravarIni(ArquivoAtendimento, kit, QStringLiteral("Modelo"),
+                                       QStringLiteral("Bematech"), station.file(QStringLiteral("nada"))));
+    QCOMPARE(
+        LerIni(ArquivoAtendimento, kit, QStringLiteral("Modelo"), QStringLiteral("padrao"), station.path()),
+        QStringLiteral("padrao"));
 }
 
 void TestStationFiles::controleVerificacao()
@@ -141,9 +146,10 @@ void TestStationFiles::lerDataVerificacao_data()
     QTest::newRow("missing file") << QByteArray() << ontem << QString();
     QTest::newRow("missing key") << QByteArray("[Data_Verifica]\r\n") << ontem << QString();
     QTest::newRow("empty value") << QByteArray("[Data_Verifica]\r\nData=\r\n") << ontem << QString();
-    QTest::newRow("day first") << QByteArray("[Data_Verifica]\r\nData=05/01/2024\r\n") << QDate(2024, 1, 5) << QString();
-    QTest::newRow("short day and month") << QByteArray("[data_verifica]\r\ndata=5/1/2024\r\n") << QDate(2024, 1, 5)
-                                         << QString();
+    QTest::newRow("day first") << QByteArray("[Data_Verifica]\r\nData=05/01/2024\r\n") << QDate(2024, 1, 5)
+                               << QString();
+    QTest::newRow("short day and month")
+        << QByteArray("[data_verifica]\r\ndata=5/1/2024\r\n") << QDate(2024, 1, 5) << QString();
     QTest::newRow("no such day") << QByteArray("[Data_Verifica]\r\nData=31/02/2024\r\n") << QDate()
                                  << QStringLiteral("'31/02/2024' não é uma data válida "
                                                    "(Vorq_Control.ini, [Data_Verifica] Data)");

@@ -1,0 +1,177 @@
+// Start-up of a station: TDMTULMA built, DataModuleCreate (connection and the
+// whole schema upgrade), destroyed. Measured on the generated shop database
+// and, in the same run, on an empty one that has had one upgrade; on SQLite
+// and, when a server is given, on PostgreSQL. The last lines give the ratio
+// shop / empty per engine: years of history should not make a station start
+// more than half as slow again.
+//
+// QUELVO_BENCH_SIZE (full, small), QUELVO_BENCH_SEED and QUELVO_BENCH_DATA
+// choose the cached database; QUELVO_BENCH_PG_* or QUELVO_TEST_PG_* the server.
+#include "BenchDatabase.h"
+#include "Error.h"
+#include "PostgresServer.h"
+#include "uDMTULMA.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace quelvo;
+using namespace quelvo::bench;
+
+namespace {
+
+void note(const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stderr);
+}
+
+struct Target
+{
+    QString engine;
+    QString kind; // "empty" or "shop"
+    ConnectionSettings settings;
+
+    std::string name() const { return QStringLiteral("startup/%1/%2").arg(engine, kind).toStdString(); }
+};
+
+void startUp(benchmark::State &state, const ConnectionSettings &settings)
+{
+    for (auto _ : state) {
+        try {
+            TDMTULMA dm(settings, QStringLiteral("bench-startup"));
+            dm.DataModuleCreate();
+        } catch (const Error &e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+}
+
+// A database that has had one start and nothing else.
+ConnectionSettings upgradedOnce(ConnectionSettings settings)
+{
+    TDMTULMA dm(settings, QStringLiteral("bench-empty"));
+    dm.DataModuleCreate();
+    return settings;
+}
+
+// The console output, keeping the real time of each benchmark (the median
+// when repeated) for the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string &name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_times[name] = run.GetAdjustedRealTime();
+                m_median[name] = true;
+            } else if (run.run_type == Run::RT_Iteration && !m_median[name]) {
+                m_times[name] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    std::optional<double> time(const std::string &name) const
+    {
+        const auto it = m_times.find(name);
+        return it == m_times.end() ? std::nullopt : std::optional<double>(it->second);
+    }
+
+private:
+    std::map<std::string, double> m_times;
+    std::map<std::string, bool> m_median;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    const QString sizeName = qEnvironmentVariable("QUELVO_BENCH_SIZE", QStringLiteral("full"));
+    const std::optional<BenchSize> size = BenchSize::byName(sizeName);
+    bool seedOk = false;
+    const uint seed = qEnvironmentVariable("QUELVO_BENCH_SEED", QStringLiteral("1")).toUInt(&seedOk);
+    const QString dataDir = qEnvironmentVariable("QUELVO_BENCH_DATA", QStringLiteral(QUELVO_BENCH_DATA_DIR));
+    if (!size || !seedOk) {
+        note(QStringLiteral("bench_startup: bad QUELVO_BENCH_SIZE or QUELVO_BENCH_SEED"));
+        return 1;
+    }
+
+    const QString emptyFile = QDir(dataDir).filePath(QStringLiteral("empty-startup.db"));
+    const QString emptyDatabase = QStringLiteral("quelvo_bench_empty");
+    const std::optional<ConnectionSettings> server = PostgresServer::fromEnvironment();
+    std::vector<Target> targets;
+    try {
+        const BenchDatabase bench(*size, seed, note);
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(emptyFile + suffix);
+        ConnectionSettings empty;
+        empty.database = emptyFile;
+        targets.push_back({QStringLiteral("sqlite"), QStringLiteral("empty"), upgradedOnce(empty)});
+        targets.push_back({QStringLiteral("sqlite"), QStringLiteral("shop"), bench.ensureSqlite(dataDir)});
+        if (server) {
+            PostgresServer admin(*server);
+            admin.drop(emptyDatabase);
+            admin.create(emptyDatabase);
+            targets.push_back({QStringLiteral("postgres"), QStringLiteral("empty"),
+                               upgradedOnce(admin.settingsFor(emptyDatabase))});
+            targets.push_back(
+                {QStringLiteral("postgres"), QStringLiteral("shop"), bench.ensurePostgres(*server)});
+        } else {
+            note(QStringLiteral("bench_startup: no PostgreSQL server given, SQLite only"));
+        }
+    } catch (const Error &e) {
+        note(QStringLiteral("bench_startup: %1").arg(e.message()));
+        return 1;
+    }
+
+    for (const Target &t : targets)
+        benchmark::RegisterBenchmark(t.name().c_str(), startUp, t.settings)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nstart-up, shop database (%s, seed %u) / empty database, goal at most 1.5:\n",
+                qPrintable(size->name), seed);
+    for (const char *engineName : {"sqlite", "postgres"}) {
+        const QString engine = QLatin1String(engineName);
+        const auto shop = reporter.time(Target{engine, QStringLiteral("shop"), {}}.name());
+        const auto empty = reporter.time(Target{engine, QStringLiteral("empty"), {}}.name());
+        if (shop && empty && *empty > 0)
+            std::printf("  %-8s %8.1f ms / %8.1f ms = %.2f\n", qPrintable(engine), *shop, *empty,
+                        *shop / *empty);
+    }
+
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(emptyFile + suffix);
+    if (server) {
+        try {
+            PostgresServer(*server).drop(emptyDatabase);
+        } catch (const Error &e) {
+            note(e.message());
+        }
+    }
+    return 0;
+}
