@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Mensagens.h"
+
+namespace quelvo {
+
+// The program's boxes: QMessageBox with the icon of each kind.
+class QtMensagens final : public Mensagens
+{
+public:
+    bool mostrar(Tipo tipo, const QString &titulo, const QString &texto) override;
+};
+
+} // namespace quelvo
