@@ -1,5 +1,7 @@
 // Start-up of a station: TDMTULMA built, DataModuleCreate (connection and the
-// whole schema upgrade), destroyed. Measured on the generated shop database
+// whole schema upgrade), destroyed ("startup/..."); and the same up to the
+// main window created, its creation steps run and the window shown
+// ("window/..."). Measured on the generated shop database
 // and, in the same run, on an empty one that has had one upgrade; on SQLite
 // and, when a server is given, on PostgreSQL. The last lines give the ratio
 // shop / empty per engine: years of history should not make a station start
@@ -11,10 +13,13 @@
 #include "Error.h"
 #include "PostgresServer.h"
 #include "uDMTULMA.h"
+#include "uPrincipalAtend.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QWindow>
 #include <QDir>
 #include <QFile>
 
@@ -39,7 +44,10 @@ struct Target
     QString kind; // "empty" or "shop"
     ConnectionSettings settings;
 
-    std::string name() const { return QStringLiteral("startup/%1/%2").arg(engine, kind).toStdString(); }
+    std::string name(const char *family = "startup") const
+    {
+        return QStringLiteral("%1/%2/%3").arg(QLatin1String(family), engine, kind).toStdString();
+    }
 };
 
 void startUp(benchmark::State &state, const ConnectionSettings &settings)
@@ -48,6 +56,25 @@ void startUp(benchmark::State &state, const ConnectionSettings &settings)
         try {
             TDMTULMA dm(settings, QStringLiteral("bench-startup"));
             dm.DataModuleCreate();
+        } catch (const Error &e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+}
+
+// Up to the main window on the screen, as the station program does it.
+void startUpWindow(benchmark::State &state, const ConnectionSettings &settings, const QString &folder)
+{
+    for (auto _ : state) {
+        try {
+            TDMTULMA dm(settings, QStringLiteral("bench-window"));
+            dm.DataModuleCreate();
+            TfrmQuelvo frm(&dm, folder);
+            frm.FormCreate(QStringLiteral("BENCH-STATION"), QDate::currentDate());
+            frm.show();
+            while (!frm.windowHandle() || !frm.windowHandle()->isExposed() || !frm.isActiveWindow())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         } catch (const Error &e) {
             state.SkipWithError(e.what());
             break;
@@ -100,7 +127,15 @@ private:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir stationFolder;
+    {
+        QFile ini(stationFolder.filePath(QStringLiteral("Atendimento.ini")));
+        ini.open(QIODevice::WriteOnly);
+        ini.write("[ATENDIMENTO]\r\nHabilitaQuelvo=SIM\r\nHabilitaOrcamento=SIM\r\n");
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -143,25 +178,33 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    for (const Target &t : targets)
+    for (const Target &t : targets) {
         benchmark::RegisterBenchmark(t.name().c_str(), startUp, t.settings)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Repetitions(3)
             ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(t.name("window").c_str(), startUpWindow, t.settings, stationFolder.path())
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     std::printf("\nstart-up, shop database (%s, seed %u) / empty database, goal at most 1.5:\n",
                 qPrintable(size->name), seed);
-    for (const char *engineName : {"sqlite", "postgres"}) {
-        const QString engine = QLatin1String(engineName);
-        const auto shop = reporter.time(Target{engine, QStringLiteral("shop"), {}}.name());
-        const auto empty = reporter.time(Target{engine, QStringLiteral("empty"), {}}.name());
-        if (shop && empty && *empty > 0)
-            std::printf("  %-8s %8.1f ms / %8.1f ms = %.2f\n", qPrintable(engine), *shop, *empty,
-                        *shop / *empty);
+    for (const char *family : {"startup", "window"}) {
+        for (const char *engineName : {"sqlite", "postgres"}) {
+            const QString engine = QLatin1String(engineName);
+            const auto shop = reporter.time(Target{engine, QStringLiteral("shop"), {}}.name(family));
+            const auto empty = reporter.time(Target{engine, QStringLiteral("empty"), {}}.name(family));
+            if (shop && empty && *empty > 0)
+                std::printf("  %-8s %-8s %8.1f ms / %8.1f ms = %.2f\n", family, qPrintable(engine), *shop, *empty,
+                            *shop / *empty);
+        }
     }
 
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})

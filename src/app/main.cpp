@@ -1,68 +1,50 @@
-// The station program. Until the main window arrives it opens the station's
-// database, brings its schema up to date and reports what it did.
+// The station program.
+#include "AplicacaoQuelvo.h"
 #include "ConnectionSettings.h"
 #include "Error.h"
-#include "StationSettings.h"
+#include "InstanciaUnica.h"
+#include "MachineToken.h"
+#include "Mensagens.h"
+#include "QtMensagens.h"
 #include "uDMTULMA.h"
+#include "uPrincipalAtend.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QTextStream>
+#include <memory>
 
 using namespace quelvo;
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    AplicacaoQuelvo app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quelvo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUELVO_VERSION));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
 
+    // Before anything else: a second start only brings the first to the front.
+    InstanciaUnica instancia(qEnvironmentVariable("QUELVO_INSTANCIA"));
+    if (instancia.outraEmExecucao())
+        return 0;
+
+    QtMensagens caixas;
+    Mensagens::instalar(&caixas);
     const QString pasta = QCoreApplication::applicationDirPath();
-    out << "Quelvo " << QCoreApplication::applicationVersion() << '\n';
-    out << "Pasta do terminal: " << QDir::toNativeSeparators(pasta) << '\n';
 
-    CriaTags(pasta);
-
-    ConnectionSettings settings;
+    std::unique_ptr<TDMTULMA> dm;
     try {
-        settings = ConnectionSettings::load(pasta);
+        dm = std::make_unique<TDMTULMA>(ConnectionSettings::load(pasta));
+        dm->DataModuleCreate();
     } catch (const Error &e) {
-        err << "Problemas ao estabelecer conexão com o bando de dados " << e.message() << '\n';
-        return 1;
+        // Shown, and the station comes up; the screens report their own failures.
+        MensagemErro(e.message().startsWith(QLatin1String("Problemas")) || e.message().startsWith(QLatin1String("Erro"))
+                         ? e.message()
+                         : QStringLiteral("Problemas ao estabelecer conexão com o bando de dados ") + e.message());
     }
-    out << "Banco de dados: " << settings.describe() << '\n';
 
-    TDMTULMA dm(settings);
-    try {
-        const UpgradeResult r = dm.DataModuleCreate();
-        if (r.newDatabase)
-            out << "Banco novo: criadas " << r.createdTables.size() << " tabelas, com a loja 1.\n";
-        else if (!r.createdTables.isEmpty())
-            out << "Tabelas criadas: " << r.createdTables.join(QStringLiteral(", ")) << '\n';
-        if (!r.addedColumns.isEmpty())
-            out << "Colunas acrescentadas: " << r.addedColumns.join(QStringLiteral(", ")) << '\n';
-        if (!r.createdIndexes.isEmpty())
-            out << "Índices criados: " << r.createdIndexes.join(QStringLiteral(", ")) << '\n';
-        out << "Atualização do banco concluída: " << r.stepsRun << " de " << SchemaUpgrade::StepCount
-            << " etapas.\n";
-    } catch (const Error &e) {
-        // As at every start: the error is shown and the station goes on.
-        err << e.message() << '\n';
-    }
-    if (dm.isOpen()) {
-        try {
-            QSqlQuery q = dm.ExecutaSQL_2(QStringLiteral(
-                "SELECT (SELECT COUNT(*) FROM PRODUTO), (SELECT COUNT(*) FROM FUNCIONARIO), "
-                "(SELECT COUNT(*) FROM CMD_NOTA WHERE CHK_BAIXA = 'F')"));
-            if (q.next())
-                out << "Produtos: " << q.value(0).toLongLong() << ", funcionários: " << q.value(1).toLongLong()
-                    << ", documentos abertos: " << q.value(2).toLongLong() << '\n';
-        } catch (const Error &e) {
-            err << e.message() << '\n';
-        }
-    }
-    out << "A janela principal do terminal ainda não está disponível nesta versão.\n";
-    return dm.isOpen() ? 0 : 1;
+    TfrmQuelvo frmQuelvo(dm.get(), pasta);
+    if (!frmQuelvo.FormCreate(machineToken(), QDate::currentDate()))
+        return 0; // this station is not active
+    QObject::connect(&instancia, &InstanciaUnica::mostrarSolicitado, &frmQuelvo, &TfrmQuelvo::trazerParaFrente);
+    frmQuelvo.show();
+    const int saida = QCoreApplication::exec();
+    Mensagens::instalar(nullptr);
+    return saida;
 }

@@ -104,4 +104,19 @@ QString Dialect::firstRows(const QString &select, int n) const
     return select + QStringLiteral(" LIMIT %1").arg(n);
 }
 
+QString Dialect::foldCase(const QString &expr) const { return QStringLiteral("UPPER(%1)").arg(expr); }
+
+QString Dialect::escapeLike(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (QChar c : text) {
+        // '[' opens a character class on SQL Server.
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
 } // namespace quelvo

@@ -76,6 +76,50 @@ public:
 
     // "SELECT ..." limited to its first n rows.
     virtual QString firstRows(const QString &select, int n) const;
+
+    // Text searches. foldCase gives a column as text with the letters a-z
+    // upper-cased and every other character as stored, so that "expr LIKE
+    // pattern" with an upper-cased pattern compares the same way on every
+    // engine (accented letters compare as stored everywhere).
+    virtual QString foldCase(const QString &expr) const;
+    // The escape character of every LIKE pattern built by escapeLike.
+    static QString likeEscape() { return QStringLiteral(" ESCAPE '\\'"); }
+    // The text with the characters LIKE would read as wildcards escaped.
+    static QString escapeLike(const QString &text);
+
+    // Contains-matching index (schema::productSearch). searchIndexSupport
+    // installs what the engine needs for it; those statements may fail where
+    // the engine lacks it or the login may not install it, and the upgrade
+    // then goes on without the index. createSearchIndex builds and fills it
+    // (empty where the engine has none); searchIndexPresent is a query with
+    // one value, 1 when the index is complete.
+    virtual QStringList searchIndexSupport() const { return {}; }
+    virtual QStringList createSearchIndex(const SearchIndex &) const { return {}; }
+    virtual QString searchIndexPresent(const SearchIndex &) const { return {}; }
+    // Where the index is a table of its own: a FROM item with one bound
+    // value, searchMatch(text), whose rows stand for the table's rows whose
+    // columns may contain the text, and the expressions that give the key
+    // columns of such a row under an alias. It finds nothing for texts
+    // shorter than searchMinimumLength. Empty where the LIKE conditions reach
+    // the index themselves. The rows are a superset: the LIKE conditions on
+    // the table decide.
+    virtual QString searchSource(const SearchIndex &) const { return {}; }
+    virtual QStringList searchKey(const SearchIndex &, const QString &) const { return {}; }
+    virtual QString searchMatch(const QString &text) const { return text; }
+    // A cheaper, looser match for estimating how many rows may hold the text.
+    virtual QString searchMatchLoose(const QString &text) const { return searchMatch(text); }
+    virtual int searchMinimumLength() const { return 3; }
+
+    virtual QString savepoint(const QString &name) const { return QStringLiteral("SAVEPOINT ") + name; }
+    virtual QString rollbackToSavepoint(const QString &name) const
+    {
+        return QStringLiteral("ROLLBACK TO SAVEPOINT ") + name;
+    }
+    virtual QString releaseSavepoint(const QString &name) const { return QStringLiteral("RELEASE SAVEPOINT ") + name; }
+
+    // Opens a transaction that stations wanting the same key take in turns
+    // (numbering by "largest + 1"); it ends with commit() or rollback().
+    virtual QStringList beginSerialized(const QString &key) const = 0;
 };
 
 } // namespace quelvo

@@ -32,6 +32,14 @@ public:
         return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(7421001)")};
     }
 
+    QStringList beginSerialized(const QString &key) const override
+    {
+        // hashtext() turns the key into the lock number; the lock ends with the transaction.
+        QString quoted = key;
+        quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(7421002, hashtext('%1'))").arg(quoted)};
+    }
+
     QString typeName(const Column &c) const override
     {
         switch (c.type) {
@@ -133,6 +141,36 @@ public:
             "LANGUAGE sql IMMUTABLE AS $f$ "
             "SELECT CAST(CASE WHEN d = '' THEN d ELSE CAST(CAST(d AS bigint) AS text) END AS varchar) "
             "FROM (SELECT regexp_replace(p_texto, '[^0-9]', '', 'g') AS d) s $f$")};
+    }
+
+    // UPPER would change accented letters too, by the server's locale.
+    QString foldCase(const QString &expr) const override
+    {
+        return QStringLiteral("translate(CAST(%1 AS text), 'abcdefghijklmnopqrstuvwxyz', "
+                              "'ABCDEFGHIJKLMNOPQRSTUVWXYZ')")
+            .arg(expr);
+    }
+
+    // A trigram GIN index over the folded columns, which LIKE '%text%' on the
+    // same expressions uses. pg_trgm ships with the server; a login without
+    // the right to install it leaves the search on plain scans.
+    QStringList searchIndexSupport() const override
+    {
+        return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm")};
+    }
+    QStringList createSearchIndex(const SearchIndex &ix) const override
+    {
+        QStringList exprs;
+        for (const QString &c : ix.columns)
+            exprs << foldCase(c) + QStringLiteral(" gin_trgm_ops");
+        return {QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3)")
+                    .arg(ix.name, ix.table, exprs.join(QStringLiteral(", ")))};
+    }
+    QString searchIndexPresent(const SearchIndex &ix) const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() "
+                              "AND tablename = lower('%1') AND indexname = lower('%2')")
+            .arg(ix.table, ix.name);
     }
 
     bool hasLogins() const override { return true; }

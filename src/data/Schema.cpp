@@ -205,9 +205,22 @@ const QList<Index> &indexes()
         {QStringLiteral("IX_CMD_NOTA_ABERTAS"), QStringLiteral("CMD_NOTA"), keys({"CHK_BAIXA", "COD_LOJA", "DATA"})},
         {QStringLiteral("IX_PRODUTO_BARRAS"), QStringLiteral("PRODUTO"), keys({"CODIGO_BARRAS"})},
         {QStringLiteral("IX_PRODUTO_EMBALAGEM"), QStringLiteral("PRODUTO"), keys({"BARRAS_EMBALAGEM"})},
+        // The product search in description order: the first rows of a common
+        // text come from the start of this index, and its columns answer the
+        // search's conditions without reading the table.
+        {QStringLiteral("IX_PRODUTO_DESCRICAO"), QStringLiteral("PRODUTO"),
+         keys({"DESCRICAO", "COD_PROD", "COD_LOJA", "CHK_ATIVO", "FLG_TIPO_PRODUTO", "CODIGO_BARRAS",
+               "BARRAS_EMBALAGEM", "REFERENCIA_FORN"})},
         {QStringLiteral("IX_CART_BLOQUEIO"), QStringLiteral("CART_BLOQUEIO"), keys({"COD_CARTELA", "COD_LOJA"})},
     };
     return all;
+}
+
+const SearchIndex &productSearch()
+{
+    static const SearchIndex ix{QStringLiteral("PRODUTO_BUSCA"), QStringLiteral("PRODUTO"), keys({"COD_PROD", "COD_LOJA"}),
+                                keys({"DESCRICAO", "CODIGO_BARRAS", "BARRAS_EMBALAGEM", "REFERENCIA_FORN"})};
+    return ix;
 }
 
 } // namespace schema

@@ -101,6 +101,18 @@ struct Index
     QStringList columns;
 };
 
+// An index that serves contains-matching (LIKE '%text%') over some text
+// columns of a table, which a B-tree index cannot. Each engine builds it its
+// own way (Dialect::createSearchIndex); where it cannot, queries run the same
+// LIKE conditions on a plain scan.
+struct SearchIndex
+{
+    QString name;       // the index, or the table that holds it
+    QString table;
+    QStringList key;     // the table's key columns
+    QStringList columns; // the text columns searched
+};
+
 namespace schema {
 
 // Every table the station touches, in creation order (referenced tables first).
@@ -109,6 +121,9 @@ const Table &table(const QString &name);
 // Indexes the order path and the reports rely on; created when missing on any
 // database, including one another program created.
 const QList<Index> &indexes();
+// The product search over description, barcode, package barcode and supplier
+// reference of PRODUTO.
+const SearchIndex &productSearch();
 
 } // namespace schema
 

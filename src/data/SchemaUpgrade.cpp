@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "Schema.h"
+#include "SomenteDigitos.h"
 #include "uDMTULMA.h"
 
 #include <QSqlQuery>
@@ -45,15 +46,6 @@ bool containsName(const QStringList &list, const QString &name)
     return list.contains(name, Qt::CaseInsensitive);
 }
 
-QString digits(const QString &text)
-{
-    QString out;
-    for (QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            out += c;
-    return out;
-}
-
 } // namespace
 
 SchemaUpgrade::SchemaUpgrade(TDMTULMA &dm) : m_dm(dm) {}
@@ -66,27 +58,12 @@ void SchemaUpgrade::exec(const QStringList &statements)
 
 void SchemaUpgrade::step(int number, const std::function<void()> &body)
 {
-    const QStringList begin = m_dm.dialect().beginUpgradeStep();
-    // Another station may have changed the schema since the last step.
+    // Another station may have changed the schema since the last step; under
+    // the step's lock what is read now stays true until it commits.
     m_tables.reset();
     m_columns.clear();
     m_indexes.clear();
-    if (begin.isEmpty()) {
-        body();
-    } else {
-        exec(begin); // under the lock from here: what is read now stays true for the step
-        try {
-            body();
-            m_dm.ExecutaSQL(m_dm.dialect().commit());
-        } catch (...) {
-            try {
-                m_dm.ExecutaSQL(m_dm.dialect().rollback());
-            } catch (const Error &) {
-                // The connection is gone; the server rolled back on its own.
-            }
-            throw;
-        }
-    }
+    m_dm.EmTransacao(m_dm.dialect().beginUpgradeStep(), body);
     if (number > 0)
         m_result.stepsRun = number;
 }
@@ -213,6 +190,38 @@ UpgradeResult SchemaUpgrade::run()
 
     step(0, [&] { createBaseTables(); });
     step(0, [&] { createIndexes(); });
+    step(0, [&] {
+        // The product search's contains-index. The engine's support for it is
+        // optional: when it cannot be installed (no FTS5 trigram tokenizer in
+        // this SQLite, pg_trgm missing or not ours to install) the statements
+        // are undone to the savepoint and the search keeps its plain LIKE
+        // scans, with the same results. Any other failure stops the upgrade.
+        const SearchIndex &ix = schema::productSearch();
+        const QStringList create = d.createSearchIndex(ix);
+        if (create.isEmpty() || !tableExists(ix.table))
+            return;
+        const QStringList cols = columnsOf(ix.table);
+        for (const QString &c : ix.key + ix.columns)
+            if (!containsName(cols, c))
+                return;
+        QSqlQuery present = m_dm.ExecutaSQL_2(d.searchIndexPresent(ix));
+        const bool complete = present.next() && present.value(0).toInt() == 1;
+        present.finish();
+        if (complete)
+            return;
+        const QString mark = QStringLiteral("QUELVO_BUSCA");
+        m_dm.ExecutaSQL(d.savepoint(mark));
+        try {
+            exec(d.searchIndexSupport());
+        } catch (const Error &) {
+            m_dm.ExecutaSQL(d.rollbackToSavepoint(mark));
+            m_dm.ExecutaSQL(d.releaseSavepoint(mark));
+            return;
+        }
+        m_dm.ExecutaSQL(d.releaseSavepoint(mark));
+        exec(create);
+        forget(ix.table);
+    });
 
     // The store row opens the connection's first real read.
     m_dm.ExecutaSQL(QStringLiteral("SELECT * FROM LOJA WHERE COD_LOJA = ?"), {1});
@@ -316,8 +325,8 @@ UpgradeResult SchemaUpgrade::run()
         QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT CNPJ FROM LOJA WHERE COD_LOJA = ?"), {1});
         const QString cnpj = q.next() ? q.value(0).toString() : QString();
         q.finish();
-        const QString kept = digits(m_dm.settings().cnpjComandaComZeros);
-        if (kept.isEmpty() || digits(cnpj) != kept)
+        const QString kept = SomenteDigitos(m_dm.settings().cnpjComandaComZeros);
+        if (kept.isEmpty() || SomenteDigitos(cnpj) != kept)
             exec(d.replaceView(QStringLiteral("VIEW_SOLIDTICKETGATE"), ticketGateSelect(true)));
     });
     return m_result;

@@ -20,6 +20,15 @@ public:
     // stands on its own, as the shop's other programs expect.
     QStringList beginUpgradeStep() const override { return {}; }
 
+    QStringList beginSerialized(const QString &key) const override
+    {
+        return {QStringLiteral("BEGIN TRANSACTION"),
+                QStringLiteral("EXEC sp_getapplock @Resource = %1, @LockMode = 'Exclusive', @LockOwner = 'Transaction'")
+                    .arg(quoted(QStringLiteral("quelvo:") + key))};
+    }
+    QString commit() const override { return QStringLiteral("COMMIT TRANSACTION"); }
+    QString rollback() const override { return QStringLiteral("ROLLBACK TRANSACTION"); }
+
     QString typeName(const Column &c) const override
     {
         switch (c.type) {

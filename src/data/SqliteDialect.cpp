@@ -18,6 +18,9 @@ public:
     // same moment waits (busy timeout) instead of racing the same DDL.
     QStringList beginUpgradeStep() const override { return {QStringLiteral("BEGIN IMMEDIATE")}; }
 
+    // One writer at a time for the whole file: the key needs no lock of its own.
+    QStringList beginSerialized(const QString &) const override { return {QStringLiteral("BEGIN IMMEDIATE")}; }
+
     QString typeName(const Column &c) const override
     {
         switch (c.type) {
@@ -109,6 +112,105 @@ public:
     QString digitsOnly(const QString &, const QString &intExpr) const override
     {
         return QStringLiteral("CAST(ABS(%1) AS TEXT)").arg(intExpr);
+    }
+
+    // SQLite's LIKE already ignores the case of a-z only, and of nothing else.
+    QString foldCase(const QString &expr) const override { return expr; }
+
+    // The search index is an FTS5 table with the trigram tokenizer (SQLite
+    // 3.34 and later) over a copy of the searched columns, kept by triggers
+    // on the table. An entry's rowid is made of the row's key (not the
+    // table's rowid, which VACUUM may renumber): the triggers find it without
+    // a scan, and a search reads the table's rows by their key without
+    // reading the copies.
+    QStringList searchIndexSupport() const override
+    {
+        return {QStringLiteral("CREATE VIRTUAL TABLE temp.QUELVO_SONDA_FTS USING fts5(x, tokenize='trigram')"),
+                QStringLiteral("DROP TABLE temp.QUELVO_SONDA_FTS")};
+    }
+
+    QStringList createSearchIndex(const SearchIndex &ix) const override
+    {
+        const QString cols = ix.columns.join(QStringLiteral(", "));
+        const auto values = [&](const QString &prefix) {
+            QStringList out{entryId(ix, prefix)};
+            for (const QString &c : ix.columns)
+                out << prefix + c;
+            return out.join(QStringLiteral(", "));
+        };
+        const QString insert = QStringLiteral("INSERT OR REPLACE INTO %1 (rowid, %2) VALUES (%3);")
+                                   .arg(ix.name, cols, values(QStringLiteral("NEW.")));
+        const QString remove =
+            QStringLiteral("DELETE FROM %1 WHERE rowid = %2;").arg(ix.name, entryId(ix, QStringLiteral("OLD.")));
+        return {
+            QStringLiteral("DROP TRIGGER IF EXISTS %1_I").arg(ix.name),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1_U").arg(ix.name),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1_D").arg(ix.name),
+            QStringLiteral("DROP TABLE IF EXISTS %1").arg(ix.name),
+            QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, tokenize='trigram')").arg(ix.name, cols),
+            QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT %3 FROM %4").arg(ix.name, cols, values(QString()), ix.table),
+            // INSERT OR REPLACE on the table deletes the old row without
+            // firing the delete trigger: the entry is replaced instead.
+            QStringLiteral("CREATE TRIGGER %1_I AFTER INSERT ON %2 BEGIN %3 END").arg(ix.name, ix.table, insert),
+            QStringLiteral("CREATE TRIGGER %1_U AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
+                .arg(ix.name, (ix.key + ix.columns).join(QStringLiteral(", ")), ix.table, remove, insert),
+            QStringLiteral("CREATE TRIGGER %1_D AFTER DELETE ON %2 BEGIN %3 END").arg(ix.name, ix.table, remove),
+        };
+    }
+
+    // Complete: the three triggers and a table of exactly the searched columns.
+    QString searchIndexPresent(const SearchIndex &ix) const override
+    {
+        return QStringLiteral("SELECT CASE WHEN (SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+                              "AND name IN ('%1_I', '%1_U', '%1_D')) = 3 "
+                              "AND (SELECT COUNT(*) FROM pragma_table_info('%1') WHERE name IN ('%2')) = %3 "
+                              "AND (SELECT COUNT(*) FROM pragma_table_info('%1')) = %3 "
+                              "THEN 1 ELSE 0 END")
+            .arg(ix.name, ix.columns.join(QStringLiteral("', '")))
+            .arg(ix.columns.size());
+    }
+
+    QString searchSource(const SearchIndex &ix) const override { return ix.name + QStringLiteral("(?)"); }
+    QStringList searchKey(const SearchIndex &ix, const QString &alias) const override
+    {
+        const QString id = alias + QStringLiteral(".rowid");
+        if (ix.key.size() == 1)
+            return {id};
+        const QString low = QStringLiteral("(%1 & 4294967295)").arg(id);
+        return {QStringLiteral("(%1 - 2147483648)").arg(low), QStringLiteral("((%1 - %2) / 4294967296)").arg(id, low)};
+    }
+    // One phrase: rows where a column holds the text, letter case folded.
+    QString searchMatch(const QString &text) const override
+    {
+        return quotedFts(text);
+    }
+    // Every trigram of a cover of the text (at 0, 3, 6, ... and the last
+    // one): no positions to compare, so counting is cheap, and still every
+    // row that holds the text.
+    QString searchMatchLoose(const QString &text) const override
+    {
+        QStringList trigramas;
+        for (qsizetype i = 0; i + 3 <= text.size(); i += 3)
+            trigramas << quotedFts(text.mid(i, 3));
+        if (text.size() >= 3 && text.size() % 3 != 0)
+            trigramas << quotedFts(text.right(3));
+        return trigramas.join(QStringLiteral(" AND "));
+    }
+
+private:
+    static QString quotedFts(const QString &text)
+    {
+        return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    }
+
+    // The entry of a row: its integer key, or two integer key columns side
+    // by side, the first shifted to be positive in the lower 32 bits.
+    static QString entryId(const SearchIndex &ix, const QString &prefix)
+    {
+        if (ix.key.size() == 1)
+            return prefix + ix.key.at(0);
+        Q_ASSERT(ix.key.size() == 2);
+        return QStringLiteral("(%1%3 * 4294967296 + (%1%2 + 2147483648))").arg(prefix, ix.key.at(0), ix.key.at(1));
     }
 };
 

@@ -136,6 +136,32 @@ void TDMTULMA::ExecutaSQL(const QString &sql, const QVariantList &binds)
     q.finish();
 }
 
+void TDMTULMA::Serializado(const QString &chave, const std::function<void()> &corpo)
+{
+    EmTransacao(m_dialect->beginSerialized(chave), corpo);
+}
+
+void TDMTULMA::EmTransacao(const QStringList &inicio, const std::function<void()> &corpo)
+{
+    if (inicio.isEmpty()) {
+        corpo();
+        return;
+    }
+    for (const QString &s : inicio)
+        ExecutaSQL(s);
+    try {
+        corpo();
+        ExecutaSQL(m_dialect->commit());
+    } catch (...) {
+        try {
+            ExecutaSQL(m_dialect->rollback());
+        } catch (const Error &) {
+            // The connection is gone; the server rolled back on its own.
+        }
+        throw;
+    }
+}
+
 bool TDMTULMA::ComandaCancelada(int documento)
 {
     QSqlQuery q = ExecutaSQL_2(

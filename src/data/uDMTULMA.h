@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace quelvo {
@@ -34,6 +35,13 @@ public:
     // "Erro ao executar comando" + CR + the server's message on failure.
     void ExecutaSQL(const QString &sql, const QVariantList &binds = {});
     QSqlQuery ExecutaSQL_2(const QString &sql, const QVariantList &binds = {});
+    // Runs corpo in one transaction that stations asking for the same key
+    // take in turns; any exception rolls it back and goes on to the caller.
+    void Serializado(const QString &chave, const std::function<void()> &corpo);
+    // The same with the statements that open the transaction given; with
+    // none, corpo runs without a transaction.
+    void EmTransacao(const QStringList &inicio, const std::function<void()> &corpo);
+
     // True when every item of the document is cancelled, or it has none.
     bool ComandaCancelada(int documento);
 

@@ -1,0 +1,193 @@
+#include "PesquisaProduto.h"
+
+#include "Dialect.h"
+#include "Schema.h"
+#include "uDMTULMA.h"
+
+#include <QSqlQuery>
+
+namespace quelvo {
+
+namespace {
+
+const QString Colunas = QStringLiteral(
+    "P.COD_PROD, P.DESCRICAO, P.FLG_UNIDADE_VENDA, P.CODIGO_BARRAS, "
+    // The price of the day: the promotion's when the day lies in its period
+    // (dates compared by day) and it has a price, as the order screen charges.
+    "CASE WHEN P.DATA_PROM_INICIAL < ? AND P.DATA_PROM_FINAL >= ? AND P.VLR_PRECO_PROMOCAO > 0 "
+    "THEN P.VLR_PRECO_PROMOCAO ELSE P.VLR_PRECO END, "
+    "P.QTDE_DEPOSITO, P.QTDE_ESTOQUE_LOJA, P.COD_LOJA");
+
+const QString Vendaveis = QStringLiteral("P.CHK_ATIVO = 'T' AND P.FLG_TIPO_PRODUTO IN ('V', 'S')");
+
+const QString Ordem = QStringLiteral(" ORDER BY 2, 1, 8");
+
+} // namespace
+
+PesquisaProduto::PesquisaProduto(TDMTULMA &dm, QDate hoje) : m_dm(dm), m_hoje(hoje) {}
+
+int PesquisaProduto::codigoDoTexto(const QString &texto)
+{
+    if (texto.isEmpty() || texto.size() > 6)
+        return 0;
+    for (QChar c : texto)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    return texto.toInt();
+}
+
+int PesquisaProduto::linhaMaisProxima(const QList<ProdutoPesquisado> &linhas, const QString &texto)
+{
+    for (int i = 0; i < linhas.size(); ++i)
+        if (linhas.at(i).descricao.compare(texto) >= 0)
+            return i;
+    return int(linhas.size()) - 1;
+}
+
+qint64 PesquisaProduto::milesimos(const QVariant &valor)
+{
+    if (valor.isNull())
+        return 0;
+    const QString t = valor.toString().trimmed();
+    if (t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return qRound64(valor.toDouble() * 1000.0);
+    const bool negativo = t.startsWith(QLatin1Char('-'));
+    const QString corpo = negativo || t.startsWith(QLatin1Char('+')) ? t.mid(1) : t;
+    const qsizetype ponto = corpo.indexOf(QLatin1Char('.'));
+    const QString inteiro = ponto < 0 ? corpo : corpo.left(ponto);
+    QString fracao = ponto < 0 ? QString() : corpo.mid(ponto + 1);
+    // Three decimals, the fourth rounds half away from zero.
+    const bool sobe = fracao.size() > 3 && fracao.at(3) >= QLatin1Char('5');
+    fracao = fracao.left(3).leftJustified(3, QLatin1Char('0'));
+    qint64 m = inteiro.toLongLong() * 1000 + fracao.toLongLong() + (sobe ? 1 : 0);
+    return negativo ? -m : m;
+}
+
+QString PesquisaProduto::formataValor(qint64 milesimos, const QLocale &locale)
+{
+    const qint64 centesimos = (qAbs(milesimos) + 5) / 10;
+    return QStringLiteral("%1%2%3%4")
+        .arg(milesimos < 0 && centesimos ? QStringLiteral("-") : QString())
+        .arg(centesimos / 100)
+        .arg(locale.decimalPoint())
+        .arg(centesimos % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString PesquisaProduto::formataQuantidade(qint64 milesimos, const QLocale &locale)
+{
+    const QString sinal = milesimos < 0 ? QStringLiteral("-") : QString();
+    const qint64 a = qAbs(milesimos);
+    if (a % 1000 == 0)
+        return sinal + QString::number(a / 1000);
+    return QStringLiteral("%1%2%3%4")
+        .arg(sinal)
+        .arg(a / 1000)
+        .arg(locale.decimalPoint())
+        .arg(a % 1000, 3, 10, QLatin1Char('0'));
+}
+
+bool PesquisaProduto::usaIndice() const
+{
+    if (m_indice < 0) {
+        const Dialect &d = m_dm.dialect();
+        const SearchIndex &ix = schema::productSearch();
+        bool presente = false;
+        if (!d.createSearchIndex(ix).isEmpty()) {
+            QSqlQuery q = m_dm.ExecutaSQL_2(d.searchIndexPresent(ix));
+            presente = q.next() && q.value(0).toInt() == 1;
+        }
+        m_indice = presente ? 1 : 0;
+    }
+    return m_indice == 1;
+}
+
+QList<ProdutoPesquisado> PesquisaProduto::pesquisar(const QString &texto) const
+{
+    return executar(texto, usaIndice());
+}
+
+QList<ProdutoPesquisado> PesquisaProduto::pesquisarSemIndice(const QString &texto) const
+{
+    return executar(texto, false);
+}
+
+bool PesquisaProduto::poucosCandidatos(const QString &texto) const
+{
+    // Counting a looser match stops at the threshold and reads no row: about
+    // a millisecond. It counts at least the rows that hold the text.
+    const Dialect &d = m_dm.dialect();
+    QSqlQuery q = m_dm.ExecutaSQL_2(
+        QStringLiteral("SELECT COUNT(*) FROM (%1) C")
+            .arg(d.firstRows(QStringLiteral("SELECT 1 FROM ") + d.searchSource(schema::productSearch()), m_limiarDenso)),
+        {d.searchMatchLoose(texto)});
+    return q.next() && q.value(0).toInt() < m_limiarDenso;
+}
+
+QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado, bool comIndice) const
+{
+    const Dialect &d = m_dm.dialect();
+    const SearchIndex &ix = schema::productSearch();
+    const QString texto = textoDigitado.toUpper();
+    const int codigo = codigoDoTexto(texto);
+    const QDateTime inicioDoDia(m_hoje, QTime(0, 0));
+    const QDateTime inicioDeAmanha(m_hoje.addDays(1), QTime(0, 0));
+
+    // The text conditions on the columns of PRODUTO P.
+    const auto contem = [&](const QString &origem) {
+        QStringList out;
+        for (const QString &c : ix.columns)
+            out << d.foldCase(origem + c) + QStringLiteral(" LIKE ?") + Dialect::likeEscape();
+        return QLatin1Char('(') + out.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    };
+    QVariantList padroes;
+    if (!texto.isEmpty())
+        for (int i = 0; i < ix.columns.size(); ++i)
+            padroes << QLatin1Char('%') + Dialect::escapeLike(texto) + QLatin1Char('%');
+
+    QString sql;
+    QVariantList binds{inicioDeAmanha, inicioDoDia};
+    const bool tabelaPropria = !d.searchSource(ix).isEmpty();
+    if (comIndice && tabelaPropria && texto.size() >= d.searchMinimumLength() && poucosCandidatos(texto)) {
+        // The candidates' rows, read by their key, and the code's row.
+        const QStringList chave = d.searchKey(ix, QStringLiteral("B"));
+        QStringList junta;
+        for (int i = 0; i < ix.key.size(); ++i)
+            junta << QStringLiteral("P.%1 = %2").arg(ix.key.at(i), chave.at(i));
+        sql = QStringLiteral("SELECT %1 FROM PRODUTO P WHERE %2 AND P.COD_PROD = ? "
+                             "UNION SELECT %1 FROM %3 B JOIN PRODUTO P ON %4 WHERE %2 AND %5")
+                  .arg(Colunas, Vendaveis, d.searchSource(ix), junta.join(QStringLiteral(" AND ")),
+                       contem(QStringLiteral("P."))) +
+              Ordem;
+        binds << codigo << inicioDeAmanha << inicioDoDia << d.searchMatch(texto) << padroes;
+    } else {
+        sql = QStringLiteral("SELECT %1 FROM PRODUTO P WHERE %2 AND (P.COD_PROD = ?%3)")
+                  .arg(Colunas, Vendaveis, texto.isEmpty() ? QString() : QStringLiteral(" OR ") + contem(QStringLiteral("P.")));
+        binds << codigo << padroes;
+        if (comIndice && !tabelaPropria && texto.size() >= d.searchMinimumLength()) {
+            // The conditions reach the index themselves (PostgreSQL): keep
+            // the planner from walking the description order instead, which
+            // it would pick for the LIMIT and which reads every row up to the
+            // first matches.
+            sql = QStringLiteral("SELECT * FROM (%1 OFFSET 0) P").arg(sql);
+        }
+        sql += Ordem;
+    }
+    sql = d.firstRows(sql, LimiteLinhas);
+
+    QList<ProdutoPesquisado> out;
+    QSqlQuery q = m_dm.ExecutaSQL_2(sql, binds);
+    while (q.next()) {
+        ProdutoPesquisado p;
+        p.codProd = q.value(0).toInt();
+        p.descricao = q.value(1).toString();
+        p.unidade = q.value(2).toString();
+        p.barras = q.value(3).toString();
+        p.precoMilesimos = milesimos(q.value(4));
+        p.estoqueMilesimos = milesimos(q.value(5)) + milesimos(q.value(6));
+        p.codLoja = q.value(7).toInt();
+        out << p;
+    }
+    return out;
+}
+
+} // namespace quelvo

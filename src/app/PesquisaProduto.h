@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+
+namespace quelvo {
+
+class TDMTULMA;
+
+// One row of the product search.
+struct ProdutoPesquisado
+{
+    int codProd = 0;
+    int codLoja = 0;
+    QString descricao;
+    QString unidade; // FLG_UNIDADE_VENDA
+    QString barras;  // CODIGO_BARRAS
+    qint64 precoMilesimos = 0;   // the price of the day, in thousandths
+    qint64 estoqueMilesimos = 0; // QTDE_DEPOSITO + QTDE_ESTOQUE_LOJA, in thousandths
+
+    bool operator==(const ProdutoPesquisado &) const = default;
+};
+
+// The product search of the order screen (the data module's SqlPesquisa_Prod):
+// active products ('T') of type 'V' or 'S' whose code is the typed code or
+// whose description, barcode, package barcode or supplier reference contains
+// the typed text, with their stock and the price of the day, ordered by
+// description.
+//
+// Text rules, the same on every engine: the text is upper-cased, the stored
+// columns have their letters a-z upper-cased (Dialect::foldCase), "%" and "_"
+// typed are plain characters, and accented letters compare as stored.
+//
+// The grid lists the first LimiteLinhas rows in that order: a text common to
+// thousands of products lists the first ones, and the attendant goes on
+// typing.
+//
+// Speed, SQLite: a text of 3 characters or more is first looked up in the
+// contains-index (schema::productSearch, FTS5 trigrams); when it may be in
+// fewer than LimiarDenso products, those candidates are read and the LIKE
+// conditions decide, so the rows are those of a plain scan. A commoner text,
+// and a text of 1 or 2 characters (trigrams cannot find it), walks the
+// products in description order (IX_PRODUTO_DESCRICAO holds every column the
+// conditions read) and stops at the first LimiteLinhas matches, quickly when
+// matches are common; a rare short text walks the whole index.
+//
+// PostgreSQL: the same LIKE conditions reach the trigram GIN index; for a
+// text of 3 characters or more the query keeps the planner from walking the
+// description order for the LIMIT, shorter texts walk it.
+class PesquisaProduto
+{
+public:
+    static constexpr int LimiteLinhas = 200;
+    static constexpr int LimiarDenso = 3000;
+
+    // hoje: the day whose price is shown.
+    explicit PesquisaProduto(TDMTULMA &dm, QDate hoje = QDate::currentDate());
+
+    void definirHoje(QDate hoje) { m_hoje = hoje; }
+    // Candidates from which a text walks the description order instead.
+    void definirLimiarDenso(int limiar) { m_limiarDenso = limiar; }
+    QDate hoje() const { return m_hoje; }
+
+    // Throws quelvo::Error with the database's message.
+    QList<ProdutoPesquisado> pesquisar(const QString &texto) const;
+    // The same rules on a plain scan, whatever the database has.
+    QList<ProdutoPesquisado> pesquisarSemIndice(const QString &texto) const;
+    // Whether the database has the contains-index (read once).
+    bool usaIndice() const;
+
+    // :Cod: the text when it is 1 to 6 digits, otherwise 0.
+    static int codigoDoTexto(const QString &texto);
+    // The row the grid moves to: the first whose description is not before
+    // the text, else the last; -1 when there is none.
+    static int linhaMaisProxima(const QList<ProdutoPesquisado> &linhas, const QString &texto);
+
+    // "0.00" with the locale's decimal separator, rounded half away from zero.
+    static QString formataValor(qint64 milesimos, const QLocale &locale = QLocale());
+    // Whole quantities without decimals, fractional ones with three.
+    static QString formataQuantidade(qint64 milesimos, const QLocale &locale = QLocale());
+    // A stored decimal (number or text) in thousandths; null is 0.
+    static qint64 milesimos(const QVariant &valor);
+
+private:
+    QList<ProdutoPesquisado> executar(const QString &texto, bool comIndice) const;
+    bool poucosCandidatos(const QString &texto) const;
+
+    TDMTULMA &m_dm;
+    QDate m_hoje;
+    int m_limiarDenso = LimiarDenso;
+    mutable int m_indice = -1; // -1 not checked yet
+};
+
+} // namespace quelvo

@@ -1,0 +1,376 @@
+#include "uPrincipalAtend.h"
+
+#include "Error.h"
+#include "Identificacao.h"
+#include "LeitorBiometrico.h"
+#include "Mensagens.h"
+#include "PainelSenha.h"
+#include "SenhaSuporte.h"
+#include "Terminal.h"
+#include "uBloqueiaComanda.h"
+#include "uDMTULMA.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSqlQuery>
+
+namespace quelvo {
+
+namespace {
+TfrmQuelvo *g_frmQuelvo = nullptr;
+constexpr int LarguraCliente = 860;
+constexpr int AlturaCliente = 542;
+} // namespace
+
+TfrmQuelvo *TfrmQuelvo::instancia() { return g_frmQuelvo; }
+
+TfrmQuelvo::TfrmQuelvo(TDMTULMA *dm, QString pasta, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
+      m_dm(dm), m_pasta(std::move(pasta))
+{
+    g_frmQuelvo = this;
+    setObjectName(QStringLiteral("frmQuelvo"));
+    setWindowTitle(QStringLiteral("Quelvo"));
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("areaMdi"));
+    m_mdi->setFixedSize(LarguraCliente, AlturaCliente);
+    setCentralWidget(m_mdi);
+
+    m_lbVersao = new QLabel(m_mdi);
+    m_lbVersao->setObjectName(QStringLiteral("lbVersao"));
+    QFont fonte(QStringLiteral("Arial"), 8);
+    fonte.setBold(true);
+    m_lbVersao->setFont(fonte);
+    m_lbVersao->setStyleSheet(QStringLiteral("color: navy; background: transparent;"));
+
+    criaMenu();
+
+    // Sign-in panel in front of the comanda blocking window.
+    m_pnSenha = new QFrame(m_mdi);
+    m_pnSenha->setObjectName(QStringLiteral("pnSenha"));
+    m_pnSenha->setFrameShape(QFrame::StyledPanel);
+    m_pnSenha->setAutoFillBackground(true);
+    auto *grade = new QGridLayout(m_pnSenha);
+    m_edtCod = new QLineEdit(m_pnSenha);
+    m_edtCod->setObjectName(QStringLiteral("edtCod"));
+    m_edtNome = new QLineEdit(m_pnSenha);
+    m_edtNome->setObjectName(QStringLiteral("edtNome"));
+    m_edtNome->setReadOnly(true);
+    m_edtNome->setFocusPolicy(Qt::NoFocus);
+    m_edtSenha = new QLineEdit(m_pnSenha);
+    m_edtSenha->setObjectName(QStringLiteral("edtSenha"));
+    m_edtSenha->setEchoMode(QLineEdit::Password);
+    m_edtSenha->setMaxLength(PainelSenha::TamanhoSenha);
+    m_btOk = new QPushButton(QStringLiteral("OK"), m_pnSenha);
+    m_btOk->setObjectName(QStringLiteral("btOk"));
+    m_btFechar = new QPushButton(QStringLiteral("Fechar"), m_pnSenha);
+    m_btFechar->setObjectName(QStringLiteral("btFechar"));
+    grade->addWidget(new QLabel(QStringLiteral("Código"), m_pnSenha), 0, 0);
+    grade->addWidget(m_edtCod, 0, 1);
+    grade->addWidget(m_edtNome, 0, 2);
+    grade->addWidget(new QLabel(QStringLiteral("Senha"), m_pnSenha), 1, 0);
+    grade->addWidget(m_edtSenha, 1, 1);
+    grade->addWidget(m_btOk, 2, 1);
+    grade->addWidget(m_btFechar, 2, 2);
+    m_pnSenha->adjustSize();
+    m_pnSenha->hide();
+    connect(m_edtCod, &QLineEdit::textChanged, this, [this] { edtCodChange(); });
+    connect(m_edtCod, &QLineEdit::returnPressed, this, [this] { m_edtSenha->setFocus(); });
+    connect(m_edtSenha, &QLineEdit::returnPressed, this, [this] { btOkClick(); });
+    connect(m_btOk, &QPushButton::clicked, this, [this] { btOkClick(); });
+    connect(m_btFechar, &QPushButton::clicked, this, [this] { fecharPainelSenha(); });
+
+    setFixedSize(sizeHint());
+    if (const QScreen *tela = QGuiApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
+    posicionaRotulos();
+}
+
+TfrmQuelvo::~TfrmQuelvo()
+{
+    if (g_frmQuelvo == this)
+        g_frmQuelvo = nullptr;
+}
+
+void TfrmQuelvo::criaMenu()
+{
+    for (const MenuPrincipal::Item &i : MenuPrincipal::itens()) {
+        QMenu *pai = i.pai.isEmpty() ? nullptr : m_submenus.value(i.pai);
+        if (i.separador) {
+            QAction *s = pai->addSeparator();
+            s->setObjectName(i.nome);
+            m_acoes.insert(i.nome, s);
+            continue;
+        }
+        const bool temFilhos = std::any_of(MenuPrincipal::itens().cbegin(), MenuPrincipal::itens().cend(),
+                                           [&](const MenuPrincipal::Item &f) { return f.pai == i.nome; });
+        QAction *acao;
+        if (temFilhos) {
+            QMenu *sub = pai ? pai->addMenu(i.titulo) : menuBar()->addMenu(i.titulo);
+            sub->setObjectName(i.nome + QStringLiteral("Menu"));
+            m_submenus.insert(i.nome, sub);
+            acao = sub->menuAction();
+        } else {
+            acao = pai ? pai->addAction(i.titulo) : menuBar()->addAction(i.titulo);
+        }
+        acao->setObjectName(i.nome);
+        m_acoes.insert(i.nome, acao);
+    }
+
+    const auto ligar = [this](const char *nome, auto slot) {
+        connect(m_acoes.value(QLatin1String(nome)), &QAction::triggered, this, slot);
+    };
+    ligar("BloqueioComanda1", [this] { abrirPainelSenha(); });
+    ligar("Impressoras1", [this] { ImpressorasClick(); });
+    ligar("ProdutividadePorFuncionrio1", [this] { ProdutividadeClick(); });
+    for (const char *nome : {"ListadeImpresso1", "MontarListadeImpresso1", "erminais1", "ObservaoParaItem1", "Quelvo1",
+                             "Oramento11", "PreVenda11", "ManutenodePreoKit1", "ManutenodePreoKit2", "Kit1",
+                             "RastreamentodeComandas1", "Oramento1", "Cancelamentos1", "erminais2",
+                             "RelatriodoCondomnio1", "RelatriodeTicketmdioporMesa1", "AnlisedeProdutoPorMesa1",
+                             "RelatriodeComandasAbertas1", "ProdutosVendidos1", "AtualizarSistema1"})
+        ligar(nome, [this] { naoDisponivel(); });
+}
+
+bool TfrmQuelvo::FormCreate(const QString &token, const QDate &hoje)
+{
+    COD_TERM = 0;
+    TOKEN.clear();
+    ConfigGeral.Appname = QStringLiteral("Quelvo");
+    ConfigGeral.SiglaApp = QStringLiteral("QZT");
+    ConfigGeral.LogExtenso = false;
+    ConfigGeral.VerApp = VersaoInstalada(QStringLiteral(QUELVO_VERSION));
+    m_lbVersao->setText(QString::number(ConfigGeral.VerApp));
+    m_lbVersao->adjustSize();
+    posicionaRotulos();
+
+    CriaTags(m_pasta);
+    if (!m_dm || !m_dm->isOpen()) {
+        m_bancoFalhou = true;
+        return true;
+    }
+    try {
+        QSqlQuery loja = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COD_LOJA FROM LOJA"));
+        if (loja.next())
+            CODLOJA = loja.value(0).toInt();
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+    }
+
+    TOKEN = token;
+    const SituacaoTerminal terminal = VerificaTerminal(*m_dm, TOKEN);
+    if (terminal.estado == SituacaoTerminal::Estado::Inativo) {
+        MensagemAtencao(MensagemTerminalInativo);
+        return false;
+    }
+    if (terminal.estado == SituacaoTerminal::Estado::Ativo)
+        COD_TERM = terminal.codTerm;
+
+    try {
+        AtualizaSenhaSuporte(*m_dm, CODLOJA, hoje);
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+    }
+    return true;
+}
+
+void TfrmQuelvo::trazerParaFrente()
+{
+    showNormal();
+    raise();
+    activateWindow();
+    qInfo("Quelvo: outra execução pediu esta janela à frente");
+}
+
+bool TfrmQuelvo::event(QEvent *e)
+{
+    // F10 stays with the window: it does not open the menu bar.
+    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent *>(e)->key() == Qt::Key_F10) {
+        e->accept();
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void TfrmQuelvo::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TfrmQuelvo::FormActivate()
+{
+    CODFUNC = CodigoSuporte;
+    CODLOJA = 1;
+    HabilitaMenus();
+    if (m_dm && m_dm->isOpen() && !m_bancoFalhou) {
+        try {
+            InicializaSisBiometrico(*m_dm, ConfigGeral);
+        } catch (const Error &e) {
+            m_bancoFalhou = true;
+            MensagemErro(e.message());
+        }
+    }
+}
+
+void TfrmQuelvo::HabilitaMenus()
+{
+    Estado.clear();
+    if (m_dm && m_dm->isOpen() && !m_bancoFalhou) {
+        try {
+            QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT uf FROM LOJA WHERE COD_LOJA = ?"), {CODLOJA});
+            if (q.next())
+                Estado = q.value(0).toString().trimmed();
+        } catch (const Error &e) {
+            // Shown once: every later activation would bring the same box back.
+            m_bancoFalhou = true;
+            MensagemErro(e.message());
+        }
+    }
+    if (Estado.isEmpty())
+        Estado = QStringLiteral("PB");
+    try {
+        ::quelvo::HabilitaMenus(ConfigGeral, m_pasta);
+    } catch (const Error &e) {
+        // A bad value leaves the menus as they were.
+        MensagemErro(e.message());
+    }
+    m_menu.aplicaAtivacao(ConfigGeral);
+    aplicaMenu();
+    // The order screen that a restricted station opens by itself comes with the order screen.
+
+    if (Estado != QLatin1String("PB") && m_dm && !m_bancoFalhou) {
+        try {
+            QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT RAZAO_SOCIAL FROM LOJA WHERE COD_LOJA = ?"), {CODLOJA});
+            if (q.next())
+                RSOCIAL = q.value(0).toString();
+        } catch (const Error &) {
+            m_bancoFalhou = true;
+        }
+    }
+}
+
+void TfrmQuelvo::aplicaMenu()
+{
+    for (auto it = m_acoes.cbegin(); it != m_acoes.cend(); ++it) {
+        const MenuPrincipal::Estado &e = m_menu.estado(it.key());
+        it.value()->setVisible(e.visivel);
+        it.value()->setEnabled(e.habilitado);
+        if (!it.value()->isSeparator())
+            it.value()->setText(e.titulo);
+    }
+}
+
+void TfrmQuelvo::naoDisponivel()
+{
+    MensagemAtencao(QStringLiteral("Esta tela ainda não está disponível nesta versão do Quelvo."));
+}
+
+void TfrmQuelvo::closeEvent(QCloseEvent *e)
+{
+    // Each child may refuse (a record being edited).
+    m_mdi->closeAllSubWindows();
+    if (!m_mdi->subWindowList().isEmpty()) {
+        e->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(e);
+}
+
+void TfrmQuelvo::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    posicionaRotulos();
+}
+
+void TfrmQuelvo::posicionaRotulos()
+{
+    if (m_lbVersao)
+        m_lbVersao->move(m_mdi->width() - m_lbVersao->width() - 8, m_mdi->height() - m_lbVersao->height() - 6);
+    if (m_pnSenha)
+        m_pnSenha->move((m_mdi->width() - m_pnSenha->width()) / 2, (m_mdi->height() - m_pnSenha->height()) / 2);
+}
+
+void TfrmQuelvo::abrirPainelSenha()
+{
+    posicionaRotulos();
+    m_pnSenha->show();
+    m_pnSenha->raise();
+    m_edtCod->setFocus();
+}
+
+void TfrmQuelvo::fecharPainelSenha()
+{
+    m_pnSenha->hide();
+    m_edtCod->clear();
+    m_edtSenha->clear();
+}
+
+bool TfrmQuelvo::bancoDisponivel()
+{
+    if (m_dm && m_dm->isOpen())
+        return true;
+    MensagemErro(QStringLiteral("Problemas ao estabelecer conexão com o bando de dados "));
+    return false;
+}
+
+void TfrmQuelvo::edtCodChange()
+{
+    m_edtNome->clear();
+    if (m_edtCod->text().isEmpty() || !m_dm || !m_dm->isOpen())
+        return;
+    try {
+        m_edtNome->setText(PainelSenha(*m_dm).nome(m_edtCod->text()));
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+    }
+}
+
+void TfrmQuelvo::btOkClick()
+{
+    if (!bancoDisponivel())
+        return;
+    try {
+        if (!PainelSenha(*m_dm).confirma(m_edtCod->text(), m_edtSenha->text()))
+            return;
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+        return;
+    }
+    fecharPainelSenha();
+    TfrmBloqueioCartela::abrir(m_mdi, *m_dm, CODLOJA);
+}
+
+void TfrmQuelvo::ImpressorasClick()
+{
+    int funcionario = 0;
+    if (bancoDisponivel() &&
+        IdentificaFuncionario(*m_dm, CODLOJA, ConfigGeral, QStringLiteral(" Senha de Funcionário"), true,
+                              QStringLiteral("CHK_SANGRIAS"), &funcionario))
+        naoDisponivel(); // the printer registry comes with printing
+}
+
+void TfrmQuelvo::ProdutividadeClick()
+{
+    int funcionario = 0;
+    if (bancoDisponivel() &&
+        IdentificaFuncionario(*m_dm, CODLOJA, ConfigGeral, QStringLiteral(" Senha de Funcionário"), true, QString(),
+                              &funcionario))
+        naoDisponivel(); // the productivity report comes with the reports
+}
+
+} // namespace quelvo

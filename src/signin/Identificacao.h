@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+namespace quelvo {
+
+class TDMTULMA;
+struct TConfigGeral;
+
+// What a caller asks of the employee identification.
+struct PedidoFuncionario
+{
+    QString caption;  // replaces "Identifica Funcionário" when not empty
+    bool senha = false; // the password must be typed and match
+    QString coluna;   // SENHA flag that must hold "T", e.g. "CHK_SANGRIAS"; empty = none
+    bool operator==(const PedidoFuncionario &) const = default;
+};
+
+// The identification dialogs as the rest of the program calls them. The
+// program uses the Qt dialog (TFrmSenhaFun); tests of other windows install
+// a scripted one that answers without a person.
+class Identificacao
+{
+public:
+    virtual ~Identificacao() = default;
+    // True ("Yes") when an employee was identified and authorised; the
+    // employee's code goes to *funcionario.
+    virtual bool funcionario(TDMTULMA &dm, int codLoja, const TConfigGeral &config,
+                             const PedidoFuncionario &pedido, int *funcionario) = 0;
+
+    // The installed one, or the Qt dialog.
+    static Identificacao &atual();
+    // Not owned; null puts the Qt dialog back.
+    static void instalar(Identificacao *identificacao);
+};
+
+// The menu entries' sequence: identify with the given caption, password and
+// permission column; true with *funcionario set when the employee may go on.
+bool IdentificaFuncionario(TDMTULMA &dm, int codLoja, const TConfigGeral &config, const QString &caption,
+                           bool senha, const QString &coluna, int *funcionario);
+
+} // namespace quelvo

@@ -1,0 +1,320 @@
+#include "PesquisaProduto.h"
+#include "TempStation.h"
+#include "TestDatabase.h"
+#include "uDMTULMA.h"
+
+#include <QtTest>
+
+using namespace quelvo;
+using quelvo::test::TempStation;
+using quelvo::test::TestDatabase;
+
+namespace {
+
+const QDate Hoje(2025, 6, 30);
+
+QList<int> codigos(const QList<ProdutoPesquisado> &linhas)
+{
+    QList<int> out;
+    for (const ProdutoPesquisado &p : linhas)
+        out << p.codProd;
+    return out;
+}
+
+QVariant nulo() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant nuloData() { return QVariant(QMetaType::fromType<QDateTime>()); }
+
+} // namespace
+
+class TestPesquisaProduto : public QObject
+{
+    Q_OBJECT
+
+    TempStation m_station;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TDMTULMA> m_dm;
+
+    void produto(int cod, const QString &descricao, const QVariant &barras = nulo(), const QVariant &embalagem = nulo(),
+                 const QVariant &referencia = nulo(), const QString &ativo = QStringLiteral("T"),
+                 const QString &tipo = QStringLiteral("V"))
+    {
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO PRODUTO (COD_PROD, COD_LOJA, DESCRICAO, CODIGO_BARRAS, "
+                                        "BARRAS_EMBALAGEM, REFERENCIA_FORN, CHK_ATIVO, FLG_TIPO_PRODUTO, "
+                                        "FLG_UNIDADE_VENDA, VLR_PRECO, QTDE_DEPOSITO, QTDE_ESTOQUE_LOJA) "
+                                        "VALUES (?, 1, ?, ?, ?, ?, ?, ?, 'UN', 10, 2.5, 1.25)"),
+                         {cod, descricao, barras, embalagem, referencia, ativo, tipo});
+    }
+    void definePromocao(int cod, const QVariant &preco, const QVariant &inicio, const QVariant &fim)
+    {
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE PRODUTO SET VLR_PRECO_PROMOCAO = ?, DATA_PROM_INICIAL = ?, "
+                                        "DATA_PROM_FINAL = ? WHERE COD_PROD = ?"),
+                         {preco, inicio, fim, cod});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDatabase>(m_station.path());
+        m_dm = std::make_unique<TDMTULMA>(m_db->settings());
+        m_dm->DataModuleCreate();
+
+        produto(1, QStringLiteral("PAO DE QUEIJO"), QStringLiteral("7891000000011"), nulo(), QStringLiteral("REF-A"));
+        produto(2, QStringLiteral("PÃO DE AÇÚCAR"), QStringLiteral("7891000000028"));
+        produto(3, QStringLiteral("pão caseiro"), QStringLiteral("7891000000035"));
+        produto(4, QStringLiteral("DESCONTO 100% REAL"));
+        produto(5, QStringLiteral("CAFE_EXPRESSO"));
+        produto(6, QStringLiteral("CAFE EXPRESSO"), nulo(), QStringLiteral("7801234567003"));
+        produto(7, QStringLiteral("D'AVILA QUEIJO MINAS"));
+        produto(8, QStringLiteral("MACARRAO 1230G"), nulo(), nulo(), QStringLiteral("X[1]\\2"));
+        produto(9, QStringLiteral("BOLO INATIVO"), nulo(), nulo(), nulo(), QStringLiteral("F"));
+        produto(10, QStringLiteral("BOLO MATERIA PRIMA"), nulo(), nulo(), nulo(), QStringLiteral("T"),
+                QStringLiteral("M"));
+        produto(11, QStringLiteral("TORTA \"ESPECIAL\""));
+        produto(123, QStringLiteral("REFRIGERANTE LATA"), QStringLiteral("7894900011517"), nulo(), nulo(),
+                QStringLiteral("T"), QStringLiteral("S"));
+        produto(1234567, QStringLiteral("GELO"));
+        produto(12, QStringLiteral("BOLO SEM ATIVO"), nulo(), nulo(), nulo(), QString());
+        // Keys the index must take apart again: a negative code, a code
+        // shared by two stores.
+        produto(-7, QStringLiteral("PRODUTO NEGATIVO"));
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO PRODUTO (COD_PROD, COD_LOJA, DESCRICAO, CHK_ATIVO, FLG_TIPO_PRODUTO) "
+                                        "VALUES (7, 2, 'SUCO LOJA DOIS', 'T', 'V')"));
+    }
+    void cleanupTestCase()
+    {
+        m_dm.reset();
+        m_db.reset();
+    }
+
+    void indexExists()
+    {
+        // The search index is there on the engines that have one.
+        PesquisaProduto p(*m_dm, Hoje);
+        QVERIFY(p.usaIndice());
+        if (TestDatabase::isPostgres()) {
+            QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'produto_busca'"));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+        }
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QList<int>>("esperados"); // in description order
+        QTest::newRow("word in the middle") << QStringLiteral("QUEIJO") << QList<int>{7, 1};
+        QTest::newRow("typed lower-case") << QStringLiteral("queijo") << QList<int>{7, 1};
+        QTest::newRow("stored lower-case, a-z fold") << QStringLiteral("CASEIRO") << QList<int>{3};
+        QTest::newRow("accent compares as stored") << QStringLiteral("PÃO") << QList<int>{2};
+        QTest::newRow("accent typed lower-case") << QStringLiteral("pão d") << QList<int>{2};
+        QTest::newRow("without the accent") << QStringLiteral("PAO") << QList<int>{1};
+        QTest::newRow("percent is literal") << QStringLiteral("%") << QList<int>{4};
+        QTest::newRow("percent inside") << QStringLiteral("100% R") << QList<int>{4};
+        QTest::newRow("underscore is literal") << QStringLiteral("CAFE_") << QList<int>{5};
+        QTest::newRow("underscore alone") << QStringLiteral("_") << QList<int>{5};
+        QTest::newRow("space") << QStringLiteral("CAFE E") << QList<int>{6};
+        QTest::newRow("quote") << QStringLiteral("D'AVILA") << QList<int>{7};
+        QTest::newRow("double quote") << QStringLiteral("\"ESP") << QList<int>{11};
+        QTest::newRow("bracket and backslash") << QStringLiteral("X[1]\\2") << QList<int>{8};
+        QTest::newRow("two characters") << QStringLiteral("QU") << QList<int>{7, 1};
+        QTest::newRow("one character") << QStringLiteral("'") << QList<int>{7};
+        QTest::newRow("barcode part") << QStringLiteral("00000002") << QList<int>{2};
+        QTest::newRow("package barcode") << QStringLiteral("1234567003") << QList<int>{6};
+        QTest::newRow("supplier reference") << QStringLiteral("REF-") << QList<int>{1};
+        // Code 123 and the texts that contain 123.
+        QTest::newRow("code of 3 digits") << QStringLiteral("123") << QList<int>{6, 8, 123};
+        // Seven digits: code 0, so product 1234567 only by its texts.
+        QTest::newRow("code of 7 digits") << QStringLiteral("1234567") << QList<int>{6};
+        QTest::newRow("inactive, no flag, type M left out") << QStringLiteral("BOLO") << QList<int>{};
+        QTest::newRow("negative code") << QStringLiteral("NEGATIVO") << QList<int>{-7};
+        QTest::newRow("second store") << QStringLiteral("LOJA DOIS") << QList<int>{7};
+        QTest::newRow("nothing") << QStringLiteral("XYZW") << QList<int>{};
+        QTest::newRow("empty text") << QString() << QList<int>{};
+    }
+    // The same rows through the index, walking the description order (as a
+    // common text does) and on a plain scan.
+    void texts()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QList<int>, esperados);
+        const PesquisaProduto p(*m_dm, Hoje);
+        const QList<ProdutoPesquisado> comIndice = p.pesquisar(texto);
+        QCOMPARE(codigos(comIndice), esperados);
+        QCOMPARE(p.pesquisarSemIndice(texto), comIndice);
+        PesquisaProduto comum(*m_dm, Hoje);
+        comum.definirLimiarDenso(1);
+        QCOMPARE(comum.pesquisar(texto), comIndice);
+    }
+
+    void codeParameter_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("3 digits") << QStringLiteral("123") << 123;
+        QTest::newRow("6 digits, zeros") << QStringLiteral("000123") << 123;
+        QTest::newRow("7 digits") << QStringLiteral("1234567") << 0;
+        QTest::newRow("letters") << QStringLiteral("12A") << 0;
+        QTest::newRow("blank") << QStringLiteral(" 12") << 0;
+        QTest::newRow("empty") << QString() << 0;
+    }
+    void codeParameter()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, codigo);
+        QCOMPARE(PesquisaProduto::codigoDoTexto(texto), codigo);
+    }
+
+    void priceOfTheDay_data()
+    {
+        QTest::addColumn<QVariant>("promocao");
+        QTest::addColumn<QVariant>("inicio");
+        QTest::addColumn<QVariant>("fim");
+        QTest::addColumn<qint64>("preco");
+        const QDateTime hoje(Hoje, QTime(0, 0));
+        QTest::newRow("ending today") << QVariant(3.99) << QVariant(hoje.addDays(-5)) << QVariant(hoje) << qint64(3990);
+        QTest::newRow("ending today, with a time") << QVariant(3.99) << QVariant(hoje.addDays(-5))
+                                                   << QVariant(hoje.addSecs(15 * 3600)) << qint64(3990);
+        QTest::newRow("starting today at 10:00") << QVariant(3.99) << QVariant(hoje.addSecs(10 * 3600))
+                                                 << QVariant(hoje.addDays(3)) << qint64(3990);
+        QTest::newRow("starting tomorrow") << QVariant(3.99) << QVariant(hoje.addDays(1)) << QVariant(hoje.addDays(9))
+                                           << qint64(10000);
+        QTest::newRow("ended yesterday") << QVariant(3.99) << QVariant(hoje.addDays(-9)) << QVariant(hoje.addDays(-1))
+                                         << qint64(10000);
+        QTest::newRow("no promotion price") << QVariant(0) << QVariant(hoje.addDays(-1)) << QVariant(hoje.addDays(1))
+                                            << qint64(10000);
+        QTest::newRow("no dates") << QVariant(3.99) << nuloData() << nuloData() << qint64(10000);
+    }
+    void priceOfTheDay()
+    {
+        QFETCH(QVariant, promocao);
+        QFETCH(QVariant, inicio);
+        QFETCH(QVariant, fim);
+        QFETCH(qint64, preco);
+        definePromocao(11, promocao, inicio, fim);
+        const QList<ProdutoPesquisado> r = PesquisaProduto(*m_dm, Hoje).pesquisar(QStringLiteral("TORTA"));
+        QCOMPARE(codigos(r), QList<int>{11});
+        QCOMPARE(r.first().precoMilesimos, preco);
+        QCOMPARE(r.first().estoqueMilesimos, qint64(3750));
+        QCOMPARE(r.first().unidade, QStringLiteral("UN"));
+    }
+
+    // The index follows every change of the table.
+    void indexFollowsChanges()
+    {
+        const PesquisaProduto p(*m_dm, Hoje);
+        produto(500, QStringLiteral("ESFIHA DE CARNE"));
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("ESFIHA"))), QList<int>{500});
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE PRODUTO SET DESCRICAO = 'PIZZA DE CARNE' WHERE COD_PROD = 500"));
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("ESFIHA"))), QList<int>{});
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("PIZZA"))), QList<int>{500});
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE PRODUTO SET CODIGO_BARRAS = '7899999999994' WHERE COD_PROD = 500"));
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("99999999"))), QList<int>{500});
+        // Stock moves on every sale and leaves the index alone.
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE PRODUTO SET QTDE_ESTOQUE_LOJA = 7 WHERE COD_PROD = 500"));
+        QCOMPARE(p.pesquisar(QStringLiteral("PIZZA")).first().estoqueMilesimos, qint64(9500));
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE PRODUTO SET COD_PROD = 501 WHERE COD_PROD = 500"));
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("PIZZA"))), QList<int>{501});
+        if (!TestDatabase::isPostgres()) {
+            // A replace deletes the old row without the delete trigger.
+            m_dm->ExecutaSQL(QStringLiteral("INSERT OR REPLACE INTO PRODUTO (COD_PROD, COD_LOJA, DESCRICAO, CHK_ATIVO, "
+                                            "FLG_TIPO_PRODUTO) VALUES (501, 1, 'QUIBE ASSADO', 'T', 'V')"));
+            QCOMPARE(codigos(p.pesquisar(QStringLiteral("PIZZA"))), QList<int>{});
+            QCOMPARE(codigos(p.pesquisar(QStringLiteral("QUIBE"))), QList<int>{501});
+        }
+        m_dm->ExecutaSQL(QStringLiteral("DELETE FROM PRODUTO WHERE COD_PROD = 501"));
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("CARNE"))), QList<int>{});
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("QUIBE"))), QList<int>{});
+    }
+
+    // A database whose products came before the index gets it filled.
+    void indexBuiltOverExistingRows()
+    {
+        if (TestDatabase::isPostgres())
+            m_dm->ExecutaSQL(QStringLiteral("DROP INDEX PRODUTO_BUSCA"));
+        else
+            m_dm->ExecutaSQL(QStringLiteral("DROP TRIGGER PRODUTO_BUSCA_I"));
+        TDMTULMA outra(m_db->settings(), QStringLiteral("segunda"));
+        outra.DataModuleCreate();
+        const PesquisaProduto p(outra, Hoje);
+        QVERIFY(p.usaIndice());
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("QUEIJO"))), (QList<int>{7, 1}));
+        produto(600, QStringLiteral("QUEIJO PRATO"));
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("QUEIJO"))), (QList<int>{7, 1, 600}));
+    }
+
+    // A text common to many products lists the first ones by description,
+    // whichever way it is looked up.
+    void resultIsBounded()
+    {
+        const int n = PesquisaProduto::LimiteLinhas + 5;
+        for (int i = 0; i < n; ++i)
+            m_dm->ExecutaSQL(QStringLiteral("INSERT INTO PRODUTO (COD_PROD, COD_LOJA, DESCRICAO, CHK_ATIVO, "
+                                            "FLG_TIPO_PRODUTO) VALUES (?, 1, ?, 'T', 'V')"),
+                             {10000 + i, QStringLiteral("ZZ ITEM %1").arg(n - i, 4, 10, QLatin1Char('0'))});
+        PesquisaProduto p(*m_dm, Hoje);
+        for (const QString &texto : {QStringLiteral("ZZ"), QStringLiteral("ZZ ITEM"), QStringLiteral("ITEM 0")}) {
+            const QList<ProdutoPesquisado> r = p.pesquisar(texto);
+            QCOMPARE(r.size(), PesquisaProduto::LimiteLinhas);
+            QCOMPARE(r.first().descricao, QStringLiteral("ZZ ITEM 0001"));
+            QCOMPARE(r.last().descricao, QStringLiteral("ZZ ITEM 0200"));
+            QCOMPARE(p.pesquisarSemIndice(texto), r);
+            p.definirLimiarDenso(n);
+            QCOMPARE(p.pesquisar(texto), r);
+            p.definirLimiarDenso(PesquisaProduto::LimiarDenso);
+        }
+        m_dm->ExecutaSQL(QStringLiteral("DELETE FROM PRODUTO WHERE COD_PROD >= 10000"));
+    }
+
+    void nearestRow_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("linha");
+        QTest::newRow("exact") << QStringLiteral("BOLO") << 1;
+        QTest::newRow("between") << QStringLiteral("BOLA") << 1;
+        QTest::newRow("first") << QStringLiteral("A") << 0;
+        QTest::newRow("past the end") << QStringLiteral("ZZZ") << 2;
+    }
+    void nearestRow()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, linha);
+        QList<ProdutoPesquisado> linhas(3);
+        linhas[0].descricao = QStringLiteral("BISCOITO");
+        linhas[1].descricao = QStringLiteral("BOLO DE FUBA");
+        linhas[2].descricao = QStringLiteral("PAO");
+        QCOMPARE(PesquisaProduto::linhaMaisProxima(linhas, texto), linha);
+        QCOMPARE(PesquisaProduto::linhaMaisProxima({}, texto), -1);
+    }
+
+    void numbers_data()
+    {
+        QTest::addColumn<QVariant>("armazenado");
+        QTest::addColumn<qint64>("milesimos");
+        QTest::addColumn<QString>("valorBr");
+        QTest::addColumn<QString>("quantidadeUs");
+        QTest::newRow("price as real") << QVariant(3.99) << qint64(3990) << QStringLiteral("3,99") << QStringLiteral("3.990");
+        QTest::newRow("price as text") << QVariant(QStringLiteral("12.500")) << qint64(12500) << QStringLiteral("12,50")
+                                       << QStringLiteral("12.500");
+        QTest::newRow("half cent rounds up") << QVariant(3.995) << qint64(3995) << QStringLiteral("4,00")
+                                             << QStringLiteral("3.995");
+        QTest::newRow("fourth decimal") << QVariant(QStringLiteral("1.2345")) << qint64(1235) << QStringLiteral("1,24")
+                                        << QStringLiteral("1.235");
+        QTest::newRow("whole") << QVariant(7) << qint64(7000) << QStringLiteral("7,00") << QStringLiteral("7");
+        QTest::newRow("negative") << QVariant(-2.5) << qint64(-2500) << QStringLiteral("-2,50") << QStringLiteral("-2.500");
+        QTest::newRow("null") << nulo() << qint64(0) << QStringLiteral("0,00") << QStringLiteral("0");
+    }
+    void numbers()
+    {
+        QFETCH(QVariant, armazenado);
+        QFETCH(qint64, milesimos);
+        QFETCH(QString, valorBr);
+        QFETCH(QString, quantidadeUs);
+        QCOMPARE(PesquisaProduto::milesimos(armazenado), milesimos);
+        QCOMPARE(PesquisaProduto::formataValor(milesimos, QLocale(QLocale::Portuguese, QLocale::Brazil)), valorBr);
+        QCOMPARE(PesquisaProduto::formataQuantidade(milesimos, QLocale(QLocale::English, QLocale::UnitedStates)),
+                 quantidadeUs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPesquisaProduto)
+#include "tst_pesquisaproduto.moc"

@@ -1,0 +1,169 @@
+#include "IdentificacaoRoteiro.h"
+#include "MensagensRoteiro.h"
+#include "StationSettings.h"
+#include "TempStation.h"
+#include "TestDatabase.h"
+#include "uDMTULMA.h"
+#include "uSenhaFun.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QtTest>
+
+using namespace quelvo;
+using quelvo::test::IdentificacaoRoteiro;
+using quelvo::test::MensagensRoteiro;
+using quelvo::test::TempStation;
+using quelvo::test::TestDatabase;
+
+class TestUSenhaFun : public QObject
+{
+    Q_OBJECT
+
+    TempStation m_station;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TDMTULMA> m_dm;
+
+    static QLineEdit *caixa(QWidget *w, const char *nome)
+    {
+        return w->findChild<QLineEdit *>(QLatin1String(nome));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDatabase>(m_station.path());
+        m_dm = std::make_unique<TDMTULMA>(m_db->settings());
+        m_dm->DataModuleCreate();
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO FUNCIONARIO (COD_FUNC, COD_LOJA, NOME, CODIGO_BARRAS) VALUES "
+                                        "(1, 1, 'ANA', '00000001'), (2, 1, 'BETO', '00000002')"));
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO SENHA (CODIGO, FLG_ORIGEM, COD_LOJA, SENHA, CHK_SANGRIAS) "
+                                        "VALUES (1, 'F', 1, '1111', 'T'), (2, 'F', 1, 'Ab.1', 'T')"));
+    }
+    void cleanupTestCase()
+    {
+        m_dm.reset();
+        m_db.reset();
+    }
+
+    // The menus' sequence with the program's dialog: code, Enter, password
+    // (typed as it is: letter case and "." kept), Enter.
+    void identificaPeloDialogo()
+    {
+        MensagensRoteiro caixas;
+        QString titulo;
+        QString nome;
+        QTimer::singleShot(0, this, [&] {
+            // A failed check must not leave the dialog waiting for a person.
+            const auto fecha = qScopeGuard([] {
+                if (QWidget *w = QApplication::activeModalWidget())
+                    w->close();
+            });
+            auto *dlg = qobject_cast<TFrmSenhaFun *>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            QVERIFY(QTest::qWaitForWindowActive(dlg));
+            titulo = dlg->windowTitle();
+            QLineEdit *edCodigo = caixa(dlg, "edCodigo");
+            QCOMPARE(QApplication::focusWidget(), edCodigo);
+            QTest::keyClicks(edCodigo, QStringLiteral("2"));
+            QTest::keyClick(edCodigo, Qt::Key_Return);
+            QLineEdit *edSenha = caixa(dlg, "edSenha");
+            QCOMPARE(QApplication::focusWidget(), edSenha);
+            QCOMPARE(edSenha->echoMode(), QLineEdit::Password);
+            nome = dlg->findChild<QLabel *>(QStringLiteral("DBText1"))->text();
+            QTest::keyClicks(edSenha, QStringLiteral("Ab.1"));
+            QTest::keyClick(edSenha, Qt::Key_Return);
+        });
+        int funcionario = -1;
+        TConfigGeral config;
+        QVERIFY(IdentificaFuncionario(*m_dm, 1, config, QStringLiteral(" Senha de Funcionário"), true,
+                                      QStringLiteral("CHK_SANGRIAS"), &funcionario));
+        QCOMPARE(funcionario, 2);
+        QCOMPARE(titulo, QStringLiteral(" Senha de Funcionário"));
+        QCOMPARE(nome, QStringLiteral("BETO"));
+        QVERIFY(caixas.caixas.isEmpty());
+    }
+
+    void senhaErradaEEsc()
+    {
+        MensagensRoteiro caixas;
+        TConfigGeral config;
+        TFrmSenhaFun dlg(*m_dm, 1, config);
+        dlg.setSolicitaSenha(true);
+        dlg.setMudaCaption(QString());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Identifica Funcionário"));
+        QVERIFY(dlg.findChild<QLabel *>(QStringLiteral("StatusPainel1"))->text().isEmpty());
+        QTest::keyClicks(caixa(&dlg, "edCodigo"), QStringLiteral("1"));
+        QTest::keyClick(caixa(&dlg, "edCodigo"), Qt::Key_Return);
+        QTest::keyClicks(caixa(&dlg, "edSenha"), QStringLiteral("1112"));
+        QTest::keyClick(caixa(&dlg, "edSenha"), Qt::Key_Return);
+        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Senha Inválida!")});
+        QVERIFY(dlg.isVisible()); // the person may type again
+        QTest::keyClick(caixa(&dlg, "edSenha"), Qt::Key_Escape);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(TFrmSenhaFun::No));
+    }
+
+    void cracha()
+    {
+        MensagensRoteiro caixas;
+        TConfigGeral config;
+        TFrmSenhaFun dlg(*m_dm, 1, config);
+        dlg.setSolicitaSenha(true);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QLineEdit *edCodigo = caixa(&dlg, "edCodigo");
+        QWidget *pnCod = dlg.findChild<QLabel *>(QStringLiteral("pnCod"));
+        QTest::keyClicks(edCodigo, QStringLiteral("000000"));
+        QVERIFY(!pnCod->isVisible());
+        QTest::keyClicks(edCodigo, QStringLiteral("01"));
+        QVERIFY(pnCod->isVisible());
+        QCOMPARE(qobject_cast<QLabel *>(pnCod)->text(), QStringLiteral("******"));
+        QTest::keyClick(edCodigo, Qt::Key_Return);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(TFrmSenhaFun::Yes));
+        QCOMPARE(dlg.Funcionario(), 1);
+        QVERIFY(caixas.caixas.isEmpty());
+    }
+
+    void biometriaSemLeitor()
+    {
+        MensagensRoteiro caixas;
+        TConfigGeral config;
+        config.HabilitaBiometria = true;
+        config.SoBioFun = true;
+        TFrmSenhaFun dlg(*m_dm, 1, config);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("StatusPainel1"))->text(), QStringLiteral(" [ F8 = Biometria ]"));
+        QTest::keyClick(caixa(&dlg, "edCodigo"), Qt::Key_F8);
+        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Sensor de Biometria não encontrado!")});
+        QTRY_VERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(TFrmSenhaFun::No));
+    }
+
+    void roteiroSubstituiODialogo()
+    {
+        IdentificacaoRoteiro roteiro;
+        roteiro.responde(true, 3);
+        TConfigGeral config;
+        int funcionario = 0;
+        QVERIFY(IdentificaFuncionario(*m_dm, 1, config, QStringLiteral("Autorizar Reabertura Comanda"), true,
+                                      QStringLiteral("CHK_SANGRIAS"), &funcionario));
+        QCOMPARE(funcionario, 3);
+        QVERIFY(!IdentificaFuncionario(*m_dm, 1, config, QString(), false, QString(), &funcionario));
+        QCOMPARE(funcionario, 0);
+        QCOMPARE(roteiro.pedidos,
+                 (QList<PedidoFuncionario>{
+                     {QStringLiteral("Autorizar Reabertura Comanda"), true, QStringLiteral("CHK_SANGRIAS")},
+                     {QString(), false, QString()}}));
+    }
+};
+
+QTEST_MAIN(TestUSenhaFun)
+#include "tst_usenhafun.moc"
