@@ -1,5 +1,7 @@
 #include "uBloqueiaComanda.h"
 
+#include <algorithm>
+
 #include "Error.h"
 #include "Mensagens.h"
 #include "ModeloLinhas.h"
@@ -87,6 +89,8 @@ TfrmBloqueioCartela *TfrmBloqueioCartela::abrir(QMdiArea *mdi, TDMTULMA &dm, int
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
     frm->show();
+    // At the middle of the main window, near its top.
+    sub->move(std::max(0, (mdi->width() - sub->width()) / 2), frm->TopoAoAtivar());
     return frm;
 }
 
