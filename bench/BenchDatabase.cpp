@@ -1,5 +1,7 @@
 #include "BenchDatabase.h"
 
+#include <cstdio>
+
 #include "Error.h"
 #include "GenerationSql.h"
 #include "PostgresServer.h"
@@ -1059,6 +1061,19 @@ std::pair<qint64, qint64> BenchDatabase::openComandas(const ConnectionSettings &
     if (!q.next())
         return {0, 0};
     return {q.value(0).toLongLong(), q.value(1).toLongLong()};
+}
+
+std::optional<BenchRun> BenchRun::fromEnvironment(const char *tool)
+{
+    const std::optional<BenchSize> size =
+        BenchSize::byName(qEnvironmentVariable("QUELVO_BENCH_SIZE", QStringLiteral("full")));
+    bool seedOk = false;
+    const uint seed = qEnvironmentVariable("QUELVO_BENCH_SEED", QStringLiteral("1")).toUInt(&seedOk);
+    if (!size || !seedOk) {
+        std::fprintf(stderr, "%s: bad QUELVO_BENCH_SIZE or QUELVO_BENCH_SEED\n", tool);
+        return std::nullopt;
+    }
+    return BenchRun{*size, seed, qEnvironmentVariable("QUELVO_BENCH_DATA", QStringLiteral(QUELVO_BENCH_DATA_DIR))};
 }
 
 } // namespace quelvo::bench

@@ -38,6 +38,18 @@ struct BenchSize
     static std::optional<BenchSize> byName(const QString &name);
 };
 
+// What a benchmark run works on, from QUELVO_BENCH_SIZE (full, small),
+// QUELVO_BENCH_SEED and QUELVO_BENCH_DATA (where cached SQLite files live).
+struct BenchRun
+{
+    BenchSize size;
+    uint seed = 1;
+    QString dataDir;
+
+    // Empty, with the reason on the standard error output, when a value is bad.
+    static std::optional<BenchRun> fromEnvironment(const char *tool);
+};
+
 struct TableTiming
 {
     QString what;

@@ -124,15 +124,12 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    const QString sizeName = qEnvironmentVariable("QUELVO_BENCH_SIZE", QStringLiteral("full"));
-    const std::optional<BenchSize> size = BenchSize::byName(sizeName);
-    bool seedOk = false;
-    const uint seed = qEnvironmentVariable("QUELVO_BENCH_SEED", QStringLiteral("1")).toUInt(&seedOk);
-    const QString dataDir = qEnvironmentVariable("QUELVO_BENCH_DATA", QStringLiteral(QUELVO_BENCH_DATA_DIR));
-    if (!size || !seedOk) {
-        note(QStringLiteral("bench_productsearch: bad QUELVO_BENCH_SIZE or QUELVO_BENCH_SEED"));
+    const std::optional<BenchRun> run = BenchRun::fromEnvironment("bench_productsearch");
+    if (!run)
         return 1;
-    }
+    const BenchSize *size = &run->size;
+    const uint seed = run->seed;
+    const QString &dataDir = run->dataDir;
 
     std::vector<std::unique_ptr<Engine>> engines;
     try {

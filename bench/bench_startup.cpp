@@ -140,15 +140,12 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    const QString sizeName = qEnvironmentVariable("QUELVO_BENCH_SIZE", QStringLiteral("full"));
-    const std::optional<BenchSize> size = BenchSize::byName(sizeName);
-    bool seedOk = false;
-    const uint seed = qEnvironmentVariable("QUELVO_BENCH_SEED", QStringLiteral("1")).toUInt(&seedOk);
-    const QString dataDir = qEnvironmentVariable("QUELVO_BENCH_DATA", QStringLiteral(QUELVO_BENCH_DATA_DIR));
-    if (!size || !seedOk) {
-        note(QStringLiteral("bench_startup: bad QUELVO_BENCH_SIZE or QUELVO_BENCH_SEED"));
+    const std::optional<BenchRun> run = BenchRun::fromEnvironment("bench_startup");
+    if (!run)
         return 1;
-    }
+    const BenchSize *size = &run->size;
+    const uint seed = run->seed;
+    const QString &dataDir = run->dataDir;
 
     const QString emptyFile = QDir(dataDir).filePath(QStringLiteral("empty-startup.db"));
     const QString emptyDatabase = QStringLiteral("quelvo_bench_empty");

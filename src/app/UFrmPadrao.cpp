@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -375,6 +376,19 @@ bool TFrmPadrao::event(QEvent *e)
             move(x(), TopoAoAtivar());
     }
     return QDialog::event(e);
+}
+
+QTableView *GradeSomenteLeitura(QAbstractItemModel *modelo, QWidget *pai)
+{
+    auto *grade = new QTableView(pai);
+    grade->setObjectName(QStringLiteral("DBGrid1"));
+    grade->setModel(modelo);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->verticalHeader()->hide();
+    grade->horizontalHeader()->setStretchLastSection(true);
+    return grade;
 }
 
 } // namespace quelvo

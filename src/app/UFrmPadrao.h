@@ -3,6 +3,7 @@
 #include "RegistroPadrao.h"
 
 #include <QDialog>
+#include <QTableView>
 #include <QHash>
 
 class QAction;
@@ -165,5 +166,9 @@ private:
     QHash<int, QAction *> m_comandos;  // Botao -> pop-up command
     bool m_mostrado = false;
 };
+
+// The read-only grid of the search and registry windows ("DBGrid1"): whole
+// rows selected one at a time, no row header, the last column stretched.
+QTableView *GradeSomenteLeitura(QAbstractItemModel *modelo, QWidget *pai);
 
 } // namespace quelvo

@@ -1,5 +1,7 @@
 #include "UPesq_Produto.h"
 
+#include "UFrmPadrao.h"
+
 #include "Error.h"
 #include "Mensagens.h"
 
@@ -58,14 +60,9 @@ TFrmPesquisaProd::TFrmPesquisaProd(TDMTULMA &dm, QWidget *owner, QDate hoje)
                               {QStringLiteral("CODIGO_BARRAS"), QStringLiteral("Código de barras")},
                               {QStringLiteral("PRECO"), QStringLiteral("Preço"), valor, direita},
                               {QStringLiteral("ESTOQUE"), QStringLiteral("Estoque"), quantidade, direita}});
-    m_grade = new QTableView(this);
-    m_grade->setObjectName(QStringLiteral("DBGrid1"));
-    m_grade->setModel(m_modelo);
-    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grade = GradeSomenteLeitura(m_modelo, this);
     m_grade->setTabKeyNavigation(false);
-    m_grade->verticalHeader()->hide();
+    m_grade->horizontalHeader()->setStretchLastSection(false);
     m_grade->horizontalHeader()->setSectionResizeMode(Descricao, QHeaderView::Stretch);
     m_grade->installEventFilter(this);
     raiz->addWidget(m_grade, 1);

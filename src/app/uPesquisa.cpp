@@ -39,14 +39,7 @@ TFrmPesquisa::TFrmPesquisa(TDMTULMA &dm, int codLoja, QWidget *parent) : TFrmPad
     LayoutCliente()->insertWidget(0, pnPesquisa);
 
     m_modelo = new ModeloLinhas(this);
-    m_grade = new QTableView(this);
-    m_grade->setObjectName(QStringLiteral("DBGrid1"));
-    m_grade->setModel(m_modelo);
-    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grade->verticalHeader()->hide();
-    m_grade->horizontalHeader()->setStretchLastSection(true);
+    m_grade = GradeSomenteLeitura(m_modelo, this);
     LayoutCliente()->insertWidget(1, m_grade, 1);
     setTabOrder(m_editPesquisa, m_grade);
 

@@ -61,15 +61,9 @@ TfrmBloqueioCartela::TfrmBloqueioCartela(TDMTULMA &dm, int codLoja, QWidget *par
 
     m_lista = new ModeloLinhas(this);
     m_lista->definirColunas({{Numero, QStringLiteral("Comanda")}, {Data, QStringLiteral("Data")}});
-    m_grade = new QTableView(PanelCentral());
-    m_grade->setObjectName(QStringLiteral("DBGrid1"));
-    m_grade->setModel(m_lista);
-    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grade = GradeSomenteLeitura(m_lista, PanelCentral());
     m_grade->setFocusPolicy(Qt::NoFocus);
     m_grade->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grade->verticalHeader()->hide();
-    m_grade->horizontalHeader()->setStretchLastSection(true);
 
     grade->addWidget(lbComanda, 0, 0);
     grade->addWidget(m_edComanda, 0, 1);

@@ -1,3 +1,4 @@
+#include "BancoTeste.h"
 #include "Error.h"
 #include "MensagensRoteiro.h"
 #include "TecladoPadrao.h"
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 using namespace quelvo;
+using quelvo::test::BancoTeste;
 using quelvo::test::MensagensRoteiro;
 using quelvo::test::TempStation;
 using quelvo::test::TestDatabase;
@@ -48,9 +50,8 @@ class TestFrmPadrao : public QObject
 {
     Q_OBJECT
 
-    TempStation m_station;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDMTULMA> m_dm;
+    std::unique_ptr<BancoTeste> m_banco;
+    TDMTULMA *m_dm = nullptr;
 
     static void clica(TFrmPadrao &w, const char *botao)
     {
@@ -84,14 +85,13 @@ class TestFrmPadrao : public QObject
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<TestDatabase>(m_station.path());
-        m_dm = std::make_unique<TDMTULMA>(m_db->settings());
-        m_dm->DataModuleCreate();
+        m_banco = std::make_unique<BancoTeste>();
+        m_dm = &m_banco->dm();
     }
     void cleanupTestCase()
     {
-        m_dm.reset();
-        m_db.reset();
+        m_dm = nullptr;
+        m_banco.reset();
     }
     void init() { m_dm->ExecutaSQL(QStringLiteral("DELETE FROM CMD_TERMINAIS")); }
 

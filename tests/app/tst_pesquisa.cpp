@@ -1,3 +1,4 @@
+#include "BancoTeste.h"
 #include "MensagensRoteiro.h"
 #include "TempStation.h"
 #include "TestDatabase.h"
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 using namespace quelvo;
+using quelvo::test::BancoTeste;
 using quelvo::test::MensagensRoteiro;
 using quelvo::test::TempStation;
 using quelvo::test::TestDatabase;
@@ -53,16 +55,14 @@ class TestPesquisa : public QObject
 {
     Q_OBJECT
 
-    TempStation m_station;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDMTULMA> m_dm;
+    std::unique_ptr<BancoTeste> m_banco;
+    TDMTULMA *m_dm = nullptr;
 
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<TestDatabase>(m_station.path());
-        m_dm = std::make_unique<TDMTULMA>(m_db->settings());
-        m_dm->DataModuleCreate();
+        m_banco = std::make_unique<BancoTeste>();
+        m_dm = &m_banco->dm();
         int cod = 0;
         for (const char *nome : {"D'AVILA", "100% SILVA", "ANA_MARIA", "ANAXMARIA", "ANA PAULA", "ana rita", "BRUNO"})
             m_dm->ExecutaSQL(QStringLiteral("INSERT INTO FUNCIONARIO (COD_FUNC, COD_LOJA, NOME) VALUES (?, 1, ?)"),
@@ -77,8 +77,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        m_dm.reset();
-        m_db.reset();
+        m_dm = nullptr;
+        m_banco.reset();
     }
 
     void searchLook()

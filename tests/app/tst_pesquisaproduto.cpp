@@ -1,3 +1,4 @@
+#include "BancoTeste.h"
 #include "PesquisaProduto.h"
 #include "TempStation.h"
 #include "TestDatabase.h"
@@ -6,6 +7,7 @@
 #include <QtTest>
 
 using namespace quelvo;
+using quelvo::test::BancoTeste;
 using quelvo::test::TempStation;
 using quelvo::test::TestDatabase;
 
@@ -30,9 +32,8 @@ class TestPesquisaProduto : public QObject
 {
     Q_OBJECT
 
-    TempStation m_station;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDMTULMA> m_dm;
+    std::unique_ptr<BancoTeste> m_banco;
+    TDMTULMA *m_dm = nullptr;
 
     void produto(int cod, const QString &descricao, const QVariant &barras = nulo(), const QVariant &embalagem = nulo(),
                  const QVariant &referencia = nulo(), const QString &ativo = QStringLiteral("T"),
@@ -54,9 +55,8 @@ class TestPesquisaProduto : public QObject
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<TestDatabase>(m_station.path());
-        m_dm = std::make_unique<TDMTULMA>(m_db->settings());
-        m_dm->DataModuleCreate();
+        m_banco = std::make_unique<BancoTeste>();
+        m_dm = &m_banco->dm();
 
         produto(1, QStringLiteral("PAO DE QUEIJO"), QStringLiteral("7891000000011"), nulo(), QStringLiteral("REF-A"));
         produto(2, QStringLiteral("PÃO DE AÇÚCAR"), QStringLiteral("7891000000028"));
@@ -82,8 +82,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        m_dm.reset();
-        m_db.reset();
+        m_dm = nullptr;
+        m_banco.reset();
     }
 
     void indexExists()
@@ -233,7 +233,7 @@ private slots:
             m_dm->ExecutaSQL(QStringLiteral("DROP INDEX PRODUTO_BUSCA"));
         else
             m_dm->ExecutaSQL(QStringLiteral("DROP TRIGGER PRODUTO_BUSCA_I"));
-        TDMTULMA outra(m_db->settings(), QStringLiteral("segunda"));
+        TDMTULMA outra(m_banco->db().settings(), QStringLiteral("segunda"));
         outra.DataModuleCreate();
         const PesquisaProduto p(outra, Hoje);
         QVERIFY(p.usaIndice());

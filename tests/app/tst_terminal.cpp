@@ -1,3 +1,4 @@
+#include "BancoTeste.h"
 #include "Error.h"
 #include "SenhaSuporte.h"
 #include "TempStation.h"
@@ -11,6 +12,7 @@
 #include <thread>
 
 using namespace quelvo;
+using quelvo::test::BancoTeste;
 using quelvo::test::TempStation;
 using quelvo::test::TestDatabase;
 
@@ -18,9 +20,8 @@ class TestTerminal : public QObject
 {
     Q_OBJECT
 
-    TempStation m_station;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDMTULMA> m_dm;
+    std::unique_ptr<BancoTeste> m_banco;
+    TDMTULMA *m_dm = nullptr;
 
     QStringList terminais()
     {
@@ -34,15 +35,14 @@ class TestTerminal : public QObject
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<TestDatabase>(m_station.path());
-        m_dm = std::make_unique<TDMTULMA>(m_db->settings());
-        m_dm->DataModuleCreate();
+        m_banco = std::make_unique<BancoTeste>();
+        m_dm = &m_banco->dm();
     }
     void init() { m_dm->ExecutaSQL(QStringLiteral("DELETE FROM CMD_TERMINAIS")); }
     void cleanupTestCase()
     {
-        m_dm.reset();
-        m_db.reset();
+        m_dm = nullptr;
+        m_banco.reset();
     }
 
     void novoTerminal_data()
@@ -115,7 +115,7 @@ private slots:
         std::vector<std::thread> threads;
         for (int i = 0; i < Estacoes; ++i) {
             threads.emplace_back([this, i] {
-                TDMTULMA dm(m_db->settings(), QStringLiteral("estacao-%1").arg(i));
+                TDMTULMA dm(m_banco->db().settings(), QStringLiteral("estacao-%1").arg(i));
                 dm.Conecta();
                 VerificaTerminal(dm, QStringLiteral("MAQUINA%1").arg(i));
             });

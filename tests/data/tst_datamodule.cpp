@@ -1,3 +1,4 @@
+#include "BancoTeste.h"
 #include "Error.h"
 #include "TempStation.h"
 #include "TestDatabase.h"
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 using namespace quelvo;
+using quelvo::test::BancoTeste;
 using quelvo::test::TempStation;
 using quelvo::test::TestDatabase;
 
@@ -14,22 +16,20 @@ class TestDataModule : public QObject
 {
     Q_OBJECT
 
-    TempStation m_station;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDMTULMA> m_dm;
+    std::unique_ptr<BancoTeste> m_banco;
+    TDMTULMA *m_dm = nullptr;
 
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<TestDatabase>(m_station.path());
-        m_dm = std::make_unique<TDMTULMA>(m_db->settings());
-        m_dm->DataModuleCreate();
-        QCOMPARE(TDMTULMA::instance(), m_dm.get());
+        m_banco = std::make_unique<BancoTeste>();
+        m_dm = &m_banco->dm();
+        QCOMPARE(TDMTULMA::instance(), m_dm);
     }
     void cleanupTestCase()
     {
-        m_dm.reset();
-        m_db.reset();
+        m_dm = nullptr;
+        m_banco.reset();
     }
 
     void commandErrorCarriesServerMessage()
@@ -48,11 +48,11 @@ private slots:
 
     void unreachableDatabase()
     {
-        ConnectionSettings bad = m_db->settings();
+        ConnectionSettings bad = m_banco->db().settings();
         if (TestDatabase::isPostgres())
             bad.port = 1; // nothing listens there
         else
-            bad.database = m_station.file(QStringLiteral("pasta-que-nao-existe/Quelvo.db"));
+            bad.database = m_banco->station().file(QStringLiteral("pasta-que-nao-existe/Quelvo.db"));
         TDMTULMA dm(bad, QStringLiteral("unreachable"));
         try {
             dm.DataModuleCreate();
@@ -115,7 +115,7 @@ private slots:
     void quoteInConnectionSettings()
     {
         TempStation station;
-        ConnectionSettings s = m_db->settings();
+        ConnectionSettings s = m_banco->db().settings();
         s.password = TestDatabase::isPostgres() ? s.password : QStringLiteral("se'nha");
         s.cnpjComandaComZeros = QStringLiteral("12'345");
         QVERIFY(s.save(station.path()));

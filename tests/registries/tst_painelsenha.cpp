@@ -1,3 +1,4 @@
+#include "BancoTeste.h"
 #include "MensagensRoteiro.h"
 #include "PainelSenha.h"
 #include "TempStation.h"
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 using namespace quelvo;
+using quelvo::test::BancoTeste;
 using quelvo::test::MensagensRoteiro;
 using quelvo::test::TempStation;
 using quelvo::test::TestDatabase;
@@ -15,9 +17,8 @@ class TestPainelSenha : public QObject
 {
     Q_OBJECT
 
-    TempStation m_station;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDMTULMA> m_dm;
+    std::unique_ptr<BancoTeste> m_banco;
+    TDMTULMA *m_dm = nullptr;
 
     void funcionario(int cod, int loja, const char *nome)
     {
@@ -34,9 +35,8 @@ class TestPainelSenha : public QObject
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<TestDatabase>(m_station.path());
-        m_dm = std::make_unique<TDMTULMA>(m_db->settings());
-        m_dm->DataModuleCreate();
+        m_banco = std::make_unique<BancoTeste>();
+        m_dm = &m_banco->dm();
         const QVariant nulo(QMetaType(QMetaType::QString));
         const QVariant T(QStringLiteral("T"));
         funcionario(1, 1, "ANA");
@@ -55,8 +55,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        m_dm.reset();
-        m_db.reset();
+        m_dm = nullptr;
+        m_banco.reset();
     }
 
     void nome()

@@ -1,3 +1,4 @@
+#include "BancoTeste.h"
 #include "Error.h"
 #include "IdentificacaoFuncionario.h"
 #include "LeitorBiometrico.h"
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 using namespace quelvo;
+using quelvo::test::BancoTeste;
 using quelvo::test::MensagensRoteiro;
 using quelvo::test::TempStation;
 using quelvo::test::TestDatabase;
@@ -66,9 +68,8 @@ class TestIdentificacaoFuncionario : public QObject
 {
     Q_OBJECT
 
-    TempStation m_station;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDMTULMA> m_dm;
+    std::unique_ptr<BancoTeste> m_banco;
+    TDMTULMA *m_dm = nullptr;
 
     void funcionario(int cod, int loja, const char *nome, const char *cracha, bool afastado)
     {
@@ -97,9 +98,8 @@ class TestIdentificacaoFuncionario : public QObject
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<TestDatabase>(m_station.path());
-        m_dm = std::make_unique<TDMTULMA>(m_db->settings());
-        m_dm->DataModuleCreate();
+        m_banco = std::make_unique<BancoTeste>();
+        m_dm = &m_banco->dm();
         const QVariant nulo(QMetaType(QMetaType::QString));
         const QVariant T(QStringLiteral("T")), F(QStringLiteral("F"));
         funcionario(1, 1, "ANA", "00000001", false);
@@ -115,8 +115,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        m_dm.reset();
-        m_db.reset();
+        m_dm = nullptr;
+        m_banco.reset();
     }
 
     // Typing: the code (or a badge) and, when the dialog stays open, the

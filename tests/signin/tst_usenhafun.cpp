@@ -1,3 +1,4 @@
+#include "BancoTeste.h"
 #include "IdentificacaoRoteiro.h"
 #include "MensagensRoteiro.h"
 #include "StationSettings.h"
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 using namespace quelvo;
+using quelvo::test::BancoTeste;
 using quelvo::test::IdentificacaoRoteiro;
 using quelvo::test::MensagensRoteiro;
 using quelvo::test::TempStation;
@@ -23,9 +25,8 @@ class TestUSenhaFun : public QObject
 {
     Q_OBJECT
 
-    TempStation m_station;
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDMTULMA> m_dm;
+    std::unique_ptr<BancoTeste> m_banco;
+    TDMTULMA *m_dm = nullptr;
 
     static QLineEdit *caixa(QWidget *w, const char *nome)
     {
@@ -35,9 +36,8 @@ class TestUSenhaFun : public QObject
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<TestDatabase>(m_station.path());
-        m_dm = std::make_unique<TDMTULMA>(m_db->settings());
-        m_dm->DataModuleCreate();
+        m_banco = std::make_unique<BancoTeste>();
+        m_dm = &m_banco->dm();
         m_dm->ExecutaSQL(QStringLiteral("INSERT INTO FUNCIONARIO (COD_FUNC, COD_LOJA, NOME, CODIGO_BARRAS) VALUES "
                                         "(1, 1, 'ANA', '00000001'), (2, 1, 'BETO', '00000002')"));
         m_dm->ExecutaSQL(QStringLiteral("INSERT INTO SENHA (CODIGO, FLG_ORIGEM, COD_LOJA, SENHA, CHK_SANGRIAS) "
@@ -45,8 +45,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        m_dm.reset();
-        m_db.reset();
+        m_dm = nullptr;
+        m_banco.reset();
     }
 
     // The menus' sequence with the program's dialog: code, Enter, password
