@@ -120,6 +120,11 @@ public:
     // Opens a transaction that stations wanting the same key take in turns
     // (numbering by "largest + 1"); it ends with commit() or rollback().
     virtual QStringList beginSerialized(const QString &key) const = 0;
+
+    // "INSERT INTO table (columns) VALUES (?, ...)" that answers one row with
+    // one value: the identity the row received (identity is its column).
+    virtual QString insertReturningIdentity(const QString &table, const QStringList &columns,
+                                            const QString &identity) const = 0;
 };
 
 } // namespace quelvo

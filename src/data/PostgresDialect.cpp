@@ -40,6 +40,14 @@ public:
         return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(7421002, hashtext('%1'))").arg(quoted)};
     }
 
+    QString insertReturningIdentity(const QString &table, const QStringList &columns,
+                                    const QString &identity) const override
+    {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+            .arg(table, columns.join(QStringLiteral(", ")),
+                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")), identity);
+    }
+
     QString typeName(const Column &c) const override
     {
         switch (c.type) {

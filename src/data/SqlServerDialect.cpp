@@ -29,6 +29,16 @@ public:
     QString commit() const override { return QStringLiteral("COMMIT TRANSACTION"); }
     QString rollback() const override { return QStringLiteral("ROLLBACK TRANSACTION"); }
 
+    // SCOPE_IDENTITY rather than OUTPUT: OUTPUT without INTO fails on a table
+    // the cashier system may have put triggers on.
+    QString insertReturningIdentity(const QString &table, const QStringList &columns,
+                                    const QString &) const override
+    {
+        return QStringLiteral("SET NOCOUNT ON; INSERT INTO %1 (%2) VALUES (%3); SELECT CAST(SCOPE_IDENTITY() AS int)")
+            .arg(table, columns.join(QStringLiteral(", ")),
+                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    }
+
     QString typeName(const Column &c) const override
     {
         switch (c.type) {

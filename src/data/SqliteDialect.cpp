@@ -21,6 +21,14 @@ public:
     // One writer at a time for the whole file: the key needs no lock of its own.
     QStringList beginSerialized(const QString &) const override { return {QStringLiteral("BEGIN IMMEDIATE")}; }
 
+    QString insertReturningIdentity(const QString &table, const QStringList &columns,
+                                    const QString &identity) const override
+    {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+            .arg(table, columns.join(QStringLiteral(", ")),
+                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")), identity);
+    }
+
     QString typeName(const Column &c) const override
     {
         switch (c.type) {

@@ -94,6 +94,17 @@ void TDMTULMA::Conecta()
     }
 }
 
+bool TDMTULMA::Reconecta()
+{
+    if (isOpen()) {
+        QSqlQuery probe = newQuery();
+        if (probe.exec(QStringLiteral("SELECT 1")) && probe.next())
+            return false;
+    }
+    Conecta();
+    return true;
+}
+
 UpgradeResult TDMTULMA::AtualizaBanco()
 {
     try {

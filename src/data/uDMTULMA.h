@@ -29,6 +29,11 @@ public:
     UpgradeResult DataModuleCreate();
     // "Problemas ao estabelecer conexão com o bando de dados " + message.
     void Conecta();
+    // Called after an operation failed: when the connection no longer
+    // answers (server restarted, session ended, network cut), opens it again
+    // with Conecta, which throws when that fails. Returns whether it had to.
+    // Nothing runs it on its own: a connection never changes under a caller.
+    bool Reconecta();
     // "Erro ao atualizar banco de dados " + message; stops at the failing statement.
     UpgradeResult AtualizaBanco();
 

@@ -1,0 +1,248 @@
+// The order path of one item, as the order screen runs it after the quantity
+// is confirmed: InsereComanda (blocked number, the serialised transaction
+// with header, final hour, item number and the item), then the grid, the
+// document total and the open list (first 1200 open comandas). Measured on the
+// generated shop (years of history, 300 open comandas) and, in the same run,
+// on an empty database, and against one bare INSERT of an item row that
+// commits on its own. Goals: shop / empty at most 1.2, path / bare insert at
+// most 5. Each comanda is closed (outside the timing) after 10 items, so the
+// grid stays the size of a real one while the number's history grows.
+//
+// Statements per item on an open comanda: CART_BLOQUEIO, BEGIN (PostgreSQL:
+// and the advisory lock), header, HORA_FINAL, MaxIt, INSERT ... RETURNING,
+// COMMIT, grid, total, open list: 10 on SQLite, 11 on PostgreSQL. The first
+// item of a number adds the header's INSERT; a customer price or a charged
+// service fee one read each.
+//
+// QUELVO_BENCH_SIZE (full, small), QUELVO_BENCH_SEED and QUELVO_BENCH_DATA
+// choose the cached database; QUELVO_BENCH_PG_* or QUELVO_TEST_PG_* the server.
+#include "BenchDatabase.h"
+#include "ConsultaProduto.h"
+#include "Error.h"
+#include "LancamentoComanda.h"
+#include "PostgresServer.h"
+#include "uDMTULMA.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace quelvo;
+using namespace quelvo::bench;
+
+namespace {
+
+void note(const QString &line) { std::fputs(qPrintable(line + QLatin1Char('\n')), stderr); }
+
+struct Target
+{
+    QString engine;
+    QString kind; // "empty" or "shop"
+    ConnectionSettings settings;
+
+    std::string name(const char *family) const
+    {
+        return QStringLiteral("%1/%2/%3").arg(QLatin1String(family), engine, kind).toStdString();
+    }
+};
+
+TConfigAtendimento config()
+{
+    TConfigAtendimento c;
+    c.iCrtMin = 1;
+    c.iCrtMax = 100000;
+    c.HoraInicial = -1;
+    c.HoraFinal = 1000;
+    c.BloquearItemMesaFechada = true;
+    c.QuantidadePadraoAutomatica = true;
+    return c;
+}
+
+// A number far from the generated ones, its own per target.
+constexpr int Numero = 99001;
+
+void orderPath(benchmark::State &state, const ConnectionSettings &settings)
+{
+    try {
+        TDMTULMA dm(settings, QStringLiteral("bench-orderpath"));
+        dm.Conecta();
+        LancamentoComanda lc(dm, QStringLiteral("C"), 1, 256, config(), {});
+        ConsultaProduto cp(dm, 1, config(), &QDateTime::currentDateTime, QLocale::c());
+        if (!cp.BuscaProduto(QStringLiteral("1")))
+            throw Error(QStringLiteral("product 1 missing"));
+        EntradaItem e;
+        e.quantidade = QStringLiteral("2");
+        int n = 0;
+        for (auto _ : state) {
+            if (n % 10 == 0) {
+                state.PauseTiming();
+                dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = ? "
+                                             "AND CHK_BAIXA = 'F'"),
+                              {Numero});
+                lc.InicializaComanda(QString::number(Numero));
+                state.ResumeTiming();
+            }
+            ++n;
+            const ItemGravado r = lc.InsereComanda(cp, e);
+            if (!r.gravado())
+                throw Error(QStringLiteral("item not recorded"));
+            benchmark::DoNotOptimize(lc.ShowItems(r.documento));
+            benchmark::DoNotOptimize(lc.SomaTotal());
+            benchmark::DoNotOptimize(lc.ComandasAbertas(QDate(2000, 1, 1), QDate(2099, 12, 31), true));
+        }
+        dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = ?"), {Numero});
+    } catch (const Error &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+void bareInsert(benchmark::State &state, const ConnectionSettings &settings)
+{
+    try {
+        TDMTULMA dm(settings, QStringLiteral("bench-bare"));
+        dm.Conecta();
+        const QString sql = QStringLiteral(
+            "INSERT INTO CMD_ITEM (DOCUMENTO, CHK_BAIXA, COD_LOJA, NUM_COMANDA, NUM_ITEM, COD_PROD, VLR_QTDE, "
+            "VLR_PRECO, VLR_TOTAL, DATA, HORA, COD_VEND, FLG_STATUS, ACRESCIMO, TERMINAL) "
+            "VALUES (?, 'T', 1, ?, ?, 1, ?, ?, ?, ?, ?, NULL, 'N', ?, 256)");
+        int n = 0;
+        for (auto _ : state) {
+            const QDateTime agora = QDateTime::currentDateTime();
+            dm.ExecutaSQL(sql, {-1, Numero + 1, ++n, QStringLiteral("2.000"), QStringLiteral("0.500"),
+                                QStringLiteral("1.000"), QDateTime(agora.date(), QTime(0, 0)), agora,
+                                QStringLiteral("0.000")});
+        }
+        dm.ExecutaSQL(QStringLiteral("DELETE FROM CMD_ITEM WHERE DOCUMENTO = -1 AND NUM_COMANDA = ?"), {Numero + 1});
+    } catch (const Error &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// A database that has had one start and holds product 1.
+ConnectionSettings emptyShop(ConnectionSettings settings)
+{
+    TDMTULMA dm(settings, QStringLiteral("bench-empty"));
+    dm.DataModuleCreate();
+    dm.ExecutaSQL(QStringLiteral("INSERT INTO PRODUTO (COD_PROD, COD_LOJA, DESCRICAO, CHK_ATIVO, FLG_UNIDADE_VENDA, "
+                                 "FLG_TIPO_PRODUTO, VLR_PRECO, COD_DEPART) VALUES (1, 1, 'PAO', 'T', 'UN', 'V', 0.5, 1)"));
+    return settings;
+}
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string &name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_times[name] = run.GetAdjustedRealTime();
+                m_median[name] = true;
+            } else if (run.run_type == Run::RT_Iteration && !m_median[name]) {
+                m_times[name] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    std::optional<double> time(const std::string &name) const
+    {
+        const auto it = m_times.find(name);
+        return it == m_times.end() ? std::nullopt : std::optional<double>(it->second);
+    }
+
+private:
+    std::map<std::string, double> m_times;
+    std::map<std::string, bool> m_median;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    const std::optional<BenchRun> run = BenchRun::fromEnvironment("bench_orderpath");
+    if (!run)
+        return 1;
+    const QString emptyFile = QDir(run->dataDir).filePath(QStringLiteral("empty-orderpath.db"));
+    const QString emptyDatabase = QStringLiteral("quelvo_bench_empty_orderpath");
+    const std::optional<ConnectionSettings> server = PostgresServer::fromEnvironment();
+    std::vector<Target> targets;
+    try {
+        const BenchDatabase bench(run->size, run->seed, note);
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(emptyFile + suffix);
+        ConnectionSettings empty;
+        empty.database = emptyFile;
+        targets.push_back({QStringLiteral("sqlite"), QStringLiteral("empty"), emptyShop(empty)});
+        targets.push_back({QStringLiteral("sqlite"), QStringLiteral("shop"), bench.ensureSqlite(run->dataDir)});
+        if (server) {
+            PostgresServer admin(*server);
+            admin.drop(emptyDatabase);
+            admin.create(emptyDatabase);
+            targets.push_back(
+                {QStringLiteral("postgres"), QStringLiteral("empty"), emptyShop(admin.settingsFor(emptyDatabase))});
+            targets.push_back({QStringLiteral("postgres"), QStringLiteral("shop"), bench.ensurePostgres(*server)});
+        } else {
+            note(QStringLiteral("bench_orderpath: no PostgreSQL server given, SQLite only"));
+        }
+    } catch (const Error &e) {
+        note(QStringLiteral("bench_orderpath: %1").arg(e.message()));
+        return 1;
+    }
+
+    for (const Target &t : targets) {
+        benchmark::RegisterBenchmark(t.name("orderpath").c_str(), orderPath, t.settings)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(t.name("bareinsert").c_str(), bareInsert, t.settings)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\norder path of one item (%s, seed %u); goals: shop / empty <= 1.2, path / bare insert <= 5\n",
+                qPrintable(run->size.name), run->seed);
+    for (const char *engineName : {"sqlite", "postgres"}) {
+        const QString engine = QLatin1String(engineName);
+        const auto shop = reporter.time(Target{engine, QStringLiteral("shop"), {}}.name("orderpath"));
+        const auto empty = reporter.time(Target{engine, QStringLiteral("empty"), {}}.name("orderpath"));
+        const auto bare = reporter.time(Target{engine, QStringLiteral("shop"), {}}.name("bareinsert"));
+        if (shop && empty && bare && *empty > 0 && *bare > 0)
+            std::printf("  %-8s path %.3f ms, empty %.3f ms, bare insert %.3f ms: shop/empty %.2f, path/bare %.2f\n",
+                        qPrintable(engine), *shop, *empty, *bare, *shop / *empty, *shop / *bare);
+    }
+
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(emptyFile + suffix);
+    if (server) {
+        try {
+            PostgresServer(*server).drop(emptyDatabase);
+        } catch (const Error &e) {
+            note(e.message());
+        }
+    }
+    return 0;
+}

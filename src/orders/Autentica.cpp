@@ -1,0 +1,141 @@
+#include "Autentica.h"
+
+#include "Error.h"
+#include "Schema.h"
+#include "uDMTULMA.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace quelvo {
+
+namespace {
+
+constexpr qsizetype kMaximoBytes = 255;
+
+QList<CampoAutenticado> camposNota()
+{
+    const QString t = QStringLiteral("CMD_NOTA");
+    return {CampoDeclarado(t, QStringLiteral("NUM_COMANDA")), CampoDeclarado(t, QStringLiteral("DATA")),
+            CampoDeclarado(t, QStringLiteral("CNPJ_CPF")),    CampoDeclarado(t, QStringLiteral("CONTATO")),
+            CampoDeclarado(t, QStringLiteral("COO")),         CampoDeclarado(t, QStringLiteral("ECF"))};
+}
+
+QList<CampoAutenticado> camposItem()
+{
+    const QString i = QStringLiteral("CMD_ITEM");
+    const QString p = QStringLiteral("PRODUTO");
+    return {CampoDeclarado(i, QStringLiteral("NUM_COMANDA")),
+            CampoDeclarado(i, QStringLiteral("DATA")),
+            CampoDeclarado(i, QStringLiteral("NUM_ITEM")),
+            CampoDeclarado(i, QStringLiteral("COD_PROD")),
+            CampoDeclarado(p, QStringLiteral("DESCRICAO")),
+            CampoDeclarado(p, QStringLiteral("FLG_UNIDADE_VENDA")),
+            CampoDeclarado(p, QStringLiteral("FLG_SITUACAO_TRIB")),
+            CampoDeclarado(QStringLiteral("ICMS"), QStringLiteral("PERCENTUAL"), QStringLiteral("VLR_ICMS")),
+            CampoDeclarado(i, QStringLiteral("VLR_QTDE")),
+            CampoDeclarado(i, QStringLiteral("VLR_PRECO")),
+            CampoDeclarado(i, QStringLiteral("VLR_TOTAL")),
+            CampoDeclarado(i, QStringLiteral("CHK_CANCELADO"))};
+}
+
+} // namespace
+
+CampoAutenticado CampoDeclarado(const QString &tabela, const QString &coluna, const QString &alias)
+{
+    const Column *c = schema::table(tabela).column(coluna);
+    Q_ASSERT(c);
+    return {alias.isEmpty() ? coluna : alias,
+            c ? formatos::tipoExibicao(c->type) : formatos::TipoExibicao::Texto};
+}
+
+double AutenticaRegPaf(const QByteArray &Campos)
+{
+    double d = 0;
+    const qsizetype n = std::min(Campos.size(), kMaximoBytes);
+    for (qsizetype i = 0; i < n; ++i)
+        d += double(i + 1) * double(static_cast<unsigned char>(Campos.at(i)));
+    return d;
+}
+
+QByteArray BytesAutenticados(const QVariantList &valores, const QList<CampoAutenticado> &Campos)
+{
+    QString texto;
+    for (qsizetype i = 0; i < Campos.size() && i < valores.size(); ++i)
+        texto += formatos::textoExibicao(valores.at(i), Campos.at(i).tipo);
+    return formatos::windows1252(texto).left(kMaximoBytes);
+}
+
+double AutenticaTable(TDMTULMA &dm, const QString &Tabela, const QString &SQLSeek, const QVariantList &seekBinds,
+                      const QString &SQLUpdate, const QVariantList &updateBinds,
+                      const QList<CampoAutenticado> &Campos)
+{
+    QVariantList valores;
+    {
+        QSqlQuery q = dm.ExecutaSQL_2(SQLSeek, seekBinds);
+        if (!q.next())
+            return 0;
+        const QSqlRecord r = q.record();
+        for (const CampoAutenticado &c : Campos) {
+            const int i = r.indexOf(c.nome);
+            if (i < 0)
+                throw Error(QStringLiteral("Erro ao executar comando\r%1: coluna %2 ausente").arg(Tabela, c.nome));
+            valores << q.value(i);
+        }
+        q.finish();
+    }
+    const double d = AutenticaRegPaf(BytesAutenticados(valores, Campos));
+
+    // An engine that aborts the whole transaction on a failed statement
+    // (PostgreSQL) needs the update inside a savepoint, so that the record
+    // being written goes on. Outside a transaction the savepoint is refused
+    // there, and the update then stands alone.
+    const Dialect &dialect = dm.dialect();
+    const QString ponto = QStringLiteral("QUELVO_AUTENTICA");
+    bool emPonto = false;
+    try {
+        dm.ExecutaSQL(dialect.savepoint(ponto));
+        emPonto = true;
+    } catch (const Error &) {
+    }
+    bool gravou = false;
+    try {
+        dm.ExecutaSQL(SQLUpdate, QVariantList{qint64(d)} + updateBinds);
+        gravou = true;
+    } catch (const Error &) {
+    }
+    if (emPonto) {
+        try {
+            if (!gravou)
+                dm.ExecutaSQL(dialect.rollbackToSavepoint(ponto));
+            dm.ExecutaSQL(dialect.releaseSavepoint(ponto));
+        } catch (const Error &) {
+            // The connection is gone; whatever writes next reports it.
+            gravou = false;
+        }
+    }
+    return gravou ? d : 0;
+}
+
+double AutenticaCmdNota(TDMTULMA &dm, int Documento)
+{
+    return AutenticaTable(
+        dm, QStringLiteral("CMD_NOTA"),
+        QStringLiteral("SELECT NUM_COMANDA, DATA, CNPJ_CPF, CONTATO, COO, ECF FROM CMD_NOTA WHERE DOCUMENTO = ?"),
+        {Documento}, QStringLiteral("UPDATE CMD_NOTA SET AUTENTICA = ? WHERE DOCUMENTO = ?"), {Documento},
+        camposNota());
+}
+
+double AutenticaCmdItem(TDMTULMA &dm, int Documento, int Item)
+{
+    return AutenticaTable(
+        dm, QStringLiteral("CMD_ITEM"),
+        QStringLiteral("SELECT I.NUM_COMANDA, I.DATA, I.NUM_ITEM, I.COD_PROD, P.DESCRICAO, P.FLG_UNIDADE_VENDA, "
+                       "P.FLG_SITUACAO_TRIB, S.PERCENTUAL AS VLR_ICMS, I.VLR_QTDE, I.VLR_PRECO, I.VLR_TOTAL, "
+                       "I.CHK_CANCELADO FROM (CMD_ITEM I LEFT JOIN PRODUTO P ON I.COD_PROD = P.COD_PROD) "
+                       "LEFT JOIN ICMS S ON P.COD_ICMS = S.COD_ICMS WHERE I.DOCUMENTO = ? AND I.NUM_ITEM = ?"),
+        {Documento, Item}, QStringLiteral("UPDATE CMD_ITEM SET AUTENTICA = ? WHERE DOCUMENTO = ? AND NUM_ITEM = ?"),
+        {Documento, Item}, camposItem());
+}
+
+} // namespace quelvo

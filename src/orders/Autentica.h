@@ -1,0 +1,59 @@
+#pragma once
+
+#include "FormatosExibicao.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+namespace quelvo {
+
+class TDMTULMA;
+
+// Record digests: every CMD_NOTA header and CMD_ITEM row the order screen
+// writes carries in AUTENTICA a digest of its main fields, so that the
+// programs that later process the records can tell a row changed elsewhere.
+// The digest is the sum of each byte of the fields' display texts
+// (FormatosExibicao.h, Windows-1252, first 255 bytes) times its position.
+
+// One column of the digested row and how it is shown.
+struct CampoAutenticado
+{
+    QString nome;
+    formatos::TipoExibicao tipo = formatos::TipoExibicao::Texto;
+};
+
+// The column as the schema declares it, under another name in the query when
+// alias is given.
+CampoAutenticado CampoDeclarado(const QString &tabela, const QString &coluna, const QString &alias = {});
+
+// 1 × b1 + 2 × b2 + ... + n × bn over the first 255 bytes; 0 for none. At
+// most 255 × (255 × 256 / 2) = 8323200.
+double AutenticaRegPaf(const QByteArray &Campos);
+
+// The bytes digested from a row's values: the display texts concatenated
+// without separators (null adds nothing), in Windows-1252, first 255 bytes.
+QByteArray BytesAutenticados(const QVariantList &valores, const QList<CampoAutenticado> &Campos);
+
+// Reads one row with SQLSeek (binds seekBinds), digests the listed columns
+// of it and runs SQLUpdate with the truncated digest as its first bound value
+// followed by updateBinds. Returns the digest, or 0 when the row is missing
+// (nothing stored) or the update fails; a failed update is swallowed and
+// leaves a transaction in progress usable. A read error throws
+// quelvo::Error. Tabela only names the record.
+double AutenticaTable(TDMTULMA &dm, const QString &Tabela, const QString &SQLSeek, const QVariantList &seekBinds,
+                      const QString &SQLUpdate, const QVariantList &updateBinds,
+                      const QList<CampoAutenticado> &Campos);
+
+// Digest of the header DOCUMENTO over NUM_COMANDA, DATA, CNPJ_CPF, CONTATO,
+// COO, ECF, stored in CMD_NOTA.AUTENTICA.
+double AutenticaCmdNota(TDMTULMA &dm, int Documento);
+
+// Digest of item (DOCUMENTO, NUM_ITEM) over NUM_COMANDA, DATA, NUM_ITEM,
+// COD_PROD, the product's DESCRICAO, FLG_UNIDADE_VENDA, FLG_SITUACAO_TRIB,
+// its ICMS percent, VLR_QTDE, VLR_PRECO, VLR_TOTAL, CHK_CANCELADO, stored in
+// CMD_ITEM.AUTENTICA.
+double AutenticaCmdItem(TDMTULMA &dm, int Documento, int Item);
+
+} // namespace quelvo

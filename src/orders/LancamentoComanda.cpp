@@ -1,0 +1,701 @@
+#include "LancamentoComanda.h"
+
+#include "Error.h"
+#include "Mensagens.h"
+#include "uDMTULMA.h"
+
+#include <QSqlQuery>
+
+#include <limits>
+
+namespace quelvo {
+
+namespace {
+
+// A generated number that another station took between its generation and
+// the header being written.
+struct NumeroOcupado
+{
+};
+
+QVariant nulo() { return QVariant(QMetaType(QMetaType::Int)); }
+QVariant opcional(const std::optional<int> &v) { return v ? QVariant(*v) : nulo(); }
+std::optional<int> inteiro(const QVariant &v)
+{
+    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+}
+
+QString digitos(const QString &texto)
+{
+    QString out;
+    for (QChar c : texto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            out += c;
+    return out;
+}
+
+// Seconds are the finest the station's time texts carry.
+QDateTime aoSegundo(const QDateTime &dt)
+{
+    return QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
+}
+
+const QString ColunasCabecalho = QStringLiteral(
+    "SELECT DOCUMENTO, NUM_COMANDA, FLG_TIPO_DOC, COD_CLI, COD_FUNC, MESA, NUM_OCUPANTE, COO, DATA, HORA, "
+    "HORA_FINAL, CNPJ_CPF, CONTATO, TELEFONE, DATA_ENTREGA, COD_CONDICAO_PRECO FROM CMD_NOTA ");
+
+} // namespace
+
+LancamentoComanda::LancamentoComanda(TDMTULMA &dm, const QString &tipoDoc, int codLoja, int codTerm,
+                                     TConfigAtendimento config, TConfigGeral geral, Relogio relogio)
+    : m_dm(dm), m_tipoDoc(tipoDoc), m_codLoja(codLoja), m_codTerm(codTerm), m_config(std::move(config)),
+      m_geral(std::move(geral)), m_relogio(std::move(relogio))
+{
+}
+
+QString LancamentoComanda::chave(int numero) const
+{
+    return QStringLiteral("comanda:%1:%2").arg(m_codLoja).arg(numero);
+}
+
+// ---- Number entry -----------------------------------------------------------
+
+QString LancamentoComanda::NumeroDigitado(const QString &texto, const QString &prefixo)
+{
+    QString d;
+    if (!prefixo.isEmpty() && !texto.startsWith(prefixo))
+        d = QStringLiteral("0");
+    else
+        d = digitos(texto);
+    if (d.isEmpty())
+        return {};
+    int i = 0;
+    while (i < d.size() - 1 && d.at(i) == QLatin1Char('0'))
+        ++i;
+    return d.mid(i);
+}
+
+LancamentoComanda::Abertura LancamentoComanda::InicializaComanda(const QString &texto)
+{
+    m_atendente = 0;
+    m_cliente.clear();
+    m_numeroGerado = false;
+    m_cabecalho.reset();
+    const QString numero = NumeroDigitado(texto, m_geral.PrefixoComanda);
+    m_numero = numero;
+    if (numero.isEmpty())
+        return Abertura::SemNumero;
+    bool ok = false;
+    const int n = numero.toInt(&ok);
+    if (!ok) {
+        // More digits than a number holds: no header can have it.
+        Mensagem(QStringLiteral("Intervalo de cartão inválido! "));
+        return Abertura::ForaDoIntervalo;
+    }
+    m_cabecalho = leCabecalho(n);
+    if (m_tipoDoc == QLatin1String("C") && !m_cabecalho &&
+        (n < m_config.iCrtMin || n > m_config.iCrtMax)) {
+        Mensagem(QStringLiteral("Intervalo de cartão inválido! "));
+        return Abertura::ForaDoIntervalo;
+    }
+    if (CartelaBloqueada(n)) {
+        LimpaTela();
+        MensagemAtencao(QStringLiteral("Comanda Bloqueada!"));
+        return Abertura::Bloqueada;
+    }
+    return m_cabecalho ? Abertura::Aberta : Abertura::Nova;
+}
+
+LancamentoComanda::Abertura LancamentoComanda::AbreNumeroGerado(int numero)
+{
+    Abertura a = InicializaComanda(QString::number(numero));
+    // A header of this number now is another station's: this document gets
+    // the next free number when its header is written.
+    m_numeroGerado = a == Abertura::Nova || a == Abertura::Aberta;
+    if (a == Abertura::Aberta) {
+        m_cabecalho.reset();
+        a = Abertura::Nova;
+    }
+    return a;
+}
+
+const std::optional<CabecalhoComanda> &LancamentoComanda::AbreCabecalho()
+{
+    m_cabecalho = m_numero.isEmpty() ? std::nullopt : leCabecalho(numero());
+    return m_cabecalho;
+}
+
+std::optional<CabecalhoComanda> LancamentoComanda::leCabecalho(int numero)
+{
+    QSqlQuery q = m_dm.ExecutaSQL_2(
+        ColunasCabecalho + QStringLiteral("WHERE NUM_COMANDA = ? AND COD_LOJA = ? AND FLG_TIPO_DOC = ? "
+                                          "AND CHK_BAIXA = 'F' ORDER BY DOCUMENTO"),
+        {numero, m_codLoja, m_tipoDoc});
+    if (!q.next())
+        return std::nullopt;
+    CabecalhoComanda c;
+    c.documento = q.value(0).toInt();
+    c.numComanda = q.value(1).toInt();
+    c.tipoDoc = q.value(2).toString();
+    c.codCli = q.value(3).toInt();
+    c.codFunc = q.value(4).toInt();
+    c.mesa = inteiro(q.value(5));
+    c.ocupantes = inteiro(q.value(6));
+    c.coo = q.value(7).toInt();
+    c.data = q.value(8).toDateTime();
+    c.hora = q.value(9).toDateTime();
+    c.horaFinal = q.value(10).toDateTime();
+    c.cnpjCpf = q.value(11).toString();
+    c.contato = q.value(12).toString();
+    c.telefone = q.value(13).toString();
+    c.dataEntrega = q.value(14).toDateTime();
+    c.codCondicaoPreco = inteiro(q.value(15));
+    return c;
+}
+
+bool LancamentoComanda::CartelaBloqueada(int numero)
+{
+    QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT 1 FROM CART_BLOQUEIO WHERE COD_CARTELA = ?"), {numero});
+    return q.next();
+}
+
+int LancamentoComanda::MaxNumComandaDav()
+{
+    const QString erro = QStringLiteral("Problemas ao gerar codigo DAV! ");
+    const bool preVenda = m_tipoDoc == QLatin1String("P");
+    const qint64 base = preVenda ? m_config.CodClientePre : m_config.CodCliente;
+    const qint64 largura = preVenda ? 2000000 : 100000;
+    const QString chaveIni = preVenda ? QStringLiteral("CodigoClientePre") : QStringLiteral("CodigoCliente");
+    if (base <= 0)
+        throw Error(erro + QStringLiteral("É necessário configurar chave \"%1\" no atendimento.ini ").arg(chaveIni));
+    const qint64 primeiro = base * largura - (largura - 1);
+    const qint64 ultimo = base * largura;
+    if (ultimo > std::numeric_limits<int>::max())
+        throw Error(erro + QStringLiteral("A chave \"%1\" do atendimento.ini dá números acima de %2.")
+                               .arg(chaveIni)
+                               .arg(std::numeric_limits<int>::max()));
+    QSqlQuery q;
+    try {
+        q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT MAX(NUM_COMANDA) FROM CMD_NOTA WHERE NUM_COMANDA BETWEEN ? AND ?"),
+                              {primeiro, ultimo});
+    } catch (const Error &e) {
+        throw Error(erro + e.message());
+    }
+    if (!q.next() || q.value(0).isNull())
+        return static_cast<int>(primeiro);
+    const qint64 maior = q.value(0).toLongLong();
+    if (maior >= ultimo)
+        throw Error(erro + QStringLiteral("Todos os números de %1 a %2 já foram usados.").arg(primeiro).arg(ultimo));
+    return static_cast<int>(maior + 1);
+}
+
+void LancamentoComanda::LimpaTela()
+{
+    if (m_config.ForcarSenha)
+        m_atendente = 0;
+    m_cliente.clear();
+    m_cabecalho.reset();
+    m_numero.clear();
+    m_numeroGerado = false;
+    m_statusItem = QStringLiteral("N");
+}
+
+// ---- Recording --------------------------------------------------------------
+
+int LancamentoComanda::MaxIt(int iCart)
+{
+    QSqlQuery q = m_dm.ExecutaSQL_2(
+        QStringLiteral("SELECT MAX(NUM_ITEM) FROM CMD_ITEM WHERE COD_LOJA = ? AND NUM_COMANDA = ? AND NUM_ITEM > 0"),
+        {m_codLoja, iCart});
+    return (q.next() ? q.value(0).toInt() : 0) + 1;
+}
+
+bool LancamentoComanda::cobraAcrescimo(const QTime &hora) const
+{
+    const int h = hora.hour();
+    return h < m_config.HoraInicial || h > m_config.HoraFinal;
+}
+
+Valor LancamentoComanda::calculaAcrescimo(int depart, Valor totItem)
+{
+    // The hour first: within the free hours the percentage is not read.
+    if (!cobraAcrescimo(m_relogio().time()))
+        return {};
+    try {
+        QSqlQuery q = m_dm.ExecutaSQL_2(
+            QStringLiteral("SELECT PERC_ACRESCIMO FROM DEPARTAMENTO WHERE COD_DEPART = ? AND COD_LOJA = ?"),
+            {depart, m_codLoja});
+        const Valor perc = q.next() ? Valor::deBanco(q.value(0)) : Valor();
+        return perc > Valor() ? totItem.percentual(perc) : Valor();
+    } catch (const Error &) {
+        return {};
+    }
+}
+
+void LancamentoComanda::AtualizaHora(int documento)
+{
+    try {
+        // The time of day, on the day a time text becomes in a date column.
+        m_dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET HORA_FINAL = ? WHERE DOCUMENTO = ?"),
+                        {QDateTime(QDate(1900, 1, 1), aoSegundo(m_relogio()).time()), documento});
+    } catch (const Error &) {
+    }
+}
+
+std::optional<ItemGravado::Situacao> LancamentoComanda::verificaOrcamento(const ConsultaProduto &produto,
+                                                                         Valor quantidade,
+                                                                         const DadosCliente &cliente)
+{
+    using S = ItemGravado::Situacao;
+    if (m_tipoDoc != QLatin1String("D") || m_geral.ModoCondominio)
+        return std::nullopt;
+    auto limpo = [](QString t) {
+        return t.remove(QLatin1Char('.')).remove(QStringLiteral("__")).remove(QLatin1Char('-')).trimmed();
+    };
+    if (limpo(cliente.cnpjCpf).isEmpty() && !m_config.ImpColunas) {
+        MensagemAtencao(QStringLiteral("O Campo CPF/CNPJ deve ser preenchido!"));
+        return S::DocumentoInvalido;
+    }
+    if (limpo(cliente.contato).isEmpty()) {
+        MensagemAtencao(QStringLiteral("O Campo Contato deve ser preenchido!"));
+        return S::ContatoInvalido;
+    }
+    if (!m_config.ImpColunas && ValidaCpfCnpj) {
+        QString doc = cliente.cnpjCpf;
+        doc.remove(QLatin1Char('.')).remove(QLatin1Char('/')).remove(QLatin1Char('-'));
+        if (!ValidaCpfCnpj(doc.trimmed(), cliente.juridica)) {
+            MensagemAtencao(cliente.juridica ? QStringLiteral("CNPJ Inválido!") : QStringLiteral("CPF Inválido!"));
+            return S::DocumentoInvalido;
+        }
+    }
+    if (m_config.ConsidEstoq && produto.produto()) {
+        if (produto.produto()->estoque <= Valor()) {
+            MensagemAtencao(QStringLiteral("Produto Sem Estoque Na Loja!"));
+            return S::SemEstoque;
+        }
+        if (quantidade > produto.produto()->estoque) {
+            MensagemAtencao(QStringLiteral("Quantidade Digitada Excede Quantidade em Estoque Na Loja!"));
+            return S::EstoqueInsuficiente;
+        }
+    }
+    return std::nullopt;
+}
+
+int LancamentoComanda::insereNota(int numero, const DadosCliente &cliente, const QDateTime &agora)
+{
+    if (m_config.ForcarSenha)
+        m_atendente = 0;
+    m_cliente.clear();
+    QStringList colunas{QStringLiteral("NUM_COMANDA"), QStringLiteral("DATA"),    QStringLiteral("HORA"),
+                        QStringLiteral("CHK_BAIXA"),   QStringLiteral("COD_LOJA"), QStringLiteral("FLG_TIPO_DOC")};
+    QVariantList valores{numero, QDateTime(agora.date(), QTime(0, 0)), agora, QStringLiteral("F"), m_codLoja,
+                         m_tipoDoc};
+    if (m_tipoDoc == QLatin1String("D")) {
+        QString doc = cliente.cnpjCpf;
+        doc.remove(QLatin1Char('.')).remove(QLatin1Char('-')).remove(QStringLiteral("__"));
+        QString tel = cliente.telefone;
+        tel.remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char('_')).remove(QLatin1Char('-'));
+        colunas << QStringLiteral("CONTATO") << QStringLiteral("CNPJ_CPF") << QStringLiteral("TELEFONE");
+        valores << cliente.contato << doc.trimmed() << tel;
+        bool ok = false;
+        const int codCli = cliente.codCli.trimmed().toInt(&ok);
+        if (ok) {
+            colunas << QStringLiteral("COD_CLI");
+            valores << codCli;
+        }
+    }
+    if (m_config.ImpColunas && cliente.dataEntrega.isValid()) {
+        colunas << QStringLiteral("DATA_ENTREGA");
+        valores << QDateTime(cliente.dataEntrega, QTime(0, 0));
+    }
+    QSqlQuery q = m_dm.ExecutaSQL_2(
+        m_dm.dialect().insertReturningIdentity(QStringLiteral("CMD_NOTA"), colunas, QStringLiteral("DOCUMENTO")),
+        valores);
+    if (!q.next())
+        throw Error(QStringLiteral("Erro ao executar comando\rCMD_NOTA sem DOCUMENTO"));
+    return q.value(0).toInt();
+}
+
+ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, const EntradaItem &entrada)
+{
+    using S = ItemGravado::Situacao;
+    ItemGravado r;
+    const QString numeroTexto = m_numero;
+    if (numeroTexto.isEmpty() || numeroTexto == QLatin1String("0")) {
+        MensagemAtencao(QStringLiteral("Informe o número do cartão!"));
+        r.situacao = S::SemNumero;
+        return r;
+    }
+    const Valor quantidade = produto.leQuantidade(entrada.quantidade).value_or(Valor());
+    if (quantidade <= Valor() || !produto.produto()) {
+        MensagemAtencao(QStringLiteral("Quantidade Inválida!"));
+        r.situacao = S::QuantidadeInvalida;
+        return r;
+    }
+    const ProdutoCarregado item = *produto.produto();
+    int numero = numeroTexto.toInt();
+    r.quantidade = quantidade;
+
+    try {
+        if (m_verificaConexao) {
+            m_dm.Reconecta();
+            m_verificaConexao = false;
+        }
+        if (CartelaBloqueada(numero)) {
+            LimpaTela();
+            MensagemAtencao(QStringLiteral("Comanda Bloqueada!"));
+            r.situacao = S::Bloqueada;
+            return r;
+        }
+        if (const auto recusa = verificaOrcamento(produto, quantidade, entrada.cliente)) {
+            r.situacao = *recusa;
+            return r;
+        }
+
+        const int numeroPedido = numero;
+        bool emFechamento = false;
+        for (int tentativa = 0;; ++tentativa) {
+            try {
+                m_dm.Serializado(chave(numero), [&] {
+                    const QDateTime agora = aoSegundo(m_relogio());
+                    if (m_numeroGerado) {
+                        // Any header of the block's number, as MaxNumComandaDav counts them.
+                        QSqlQuery q = m_dm.ExecutaSQL_2(
+                            QStringLiteral("SELECT 1 FROM CMD_NOTA WHERE NUM_COMANDA = ?"), {numero});
+                        if (q.next())
+                            throw NumeroOcupado{};
+                    }
+                    std::optional<CabecalhoComanda> cab = m_numeroGerado ? std::nullopt : leCabecalho(numero);
+                    if (!cab) {
+                        CabecalhoComanda novo;
+                        novo.documento = insereNota(numero, entrada.cliente, agora);
+                        novo.numComanda = numero;
+                        novo.tipoDoc = m_tipoDoc;
+                        bool ok = false;
+                        const int codCli = entrada.cliente.codCli.trimmed().toInt(&ok);
+                        if (ok && m_tipoDoc == QLatin1String("D"))
+                            novo.codCli = codCli;
+                        novo.data = QDateTime(agora.date(), QTime(0, 0));
+                        novo.hora = agora;
+                        cab = novo;
+                    }
+                    if (AutenticaCmdNota)
+                        AutenticaCmdNota(cab->documento);
+                    if (m_config.sCartaoMesa && (entrada.mesa || entrada.ocupantes)) {
+                        m_dm.ExecutaSQL(
+                            QStringLiteral("UPDATE CMD_NOTA SET MESA = ?, NUM_OCUPANTE = ? WHERE DOCUMENTO = ?"),
+                            {opcional(entrada.mesa), opcional(entrada.ocupantes), cab->documento});
+                        cab->mesa = entrada.mesa;
+                        cab->ocupantes = entrada.ocupantes;
+                    }
+                    r.documento = cab->documento;
+                    m_cabecalho = cab;
+                    // In closing: read in this transaction, so the cashier's COO
+                    // is the current one.
+                    if (m_config.BloquearItemMesaFechada && cab->coo > 0) {
+                        emFechamento = true;
+                        return;
+                    }
+                    m_dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET HORA_FINAL = ? WHERE DOCUMENTO = ?"),
+                                    {QDateTime(QDate(1900, 1, 1), agora.time()), cab->documento});
+                    m_cabecalho->horaFinal = QDateTime(QDate(1900, 1, 1), agora.time());
+
+                    r.numItem = MaxIt(numero);
+                    r.preco = (m_tipoDoc == QLatin1String("D") && m_config.MostraPreco && entrada.precoManual)
+                                  ? *entrada.precoManual
+                                  : produto.ConsultaPrecoProduto(cab->codCli);
+                    r.total = r.preco.vezes(quantidade);
+                    r.acrescimo = calculaAcrescimo(item.codDepart, r.total);
+                    QSqlQuery q = m_dm.ExecutaSQL_2(
+                        m_dm.dialect().insertReturningIdentity(
+                            QStringLiteral("CMD_ITEM"),
+                            {QStringLiteral("DOCUMENTO"), QStringLiteral("CHK_BAIXA"), QStringLiteral("COD_LOJA"),
+                             QStringLiteral("NUM_COMANDA"), QStringLiteral("NUM_ITEM"), QStringLiteral("COD_PROD"),
+                             QStringLiteral("VLR_QTDE"), QStringLiteral("VLR_PRECO"), QStringLiteral("VLR_TOTAL"),
+                             QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("COD_VEND"),
+                             QStringLiteral("FLG_STATUS"), QStringLiteral("ACRESCIMO"), QStringLiteral("TERMINAL")},
+                            QStringLiteral("AUTONUM")),
+                        {cab->documento, QStringLiteral("F"), m_codLoja, numero, r.numItem, item.codProd,
+                         quantidade.paraBanco(), r.preco.paraBanco(), r.total.paraBanco(),
+                         QDateTime(agora.date(), QTime(0, 0)), agora, nulo(), m_statusItem, r.acrescimo.paraBanco(),
+                         m_codTerm});
+                    if (!q.next())
+                        throw Error(QStringLiteral("Erro ao executar comando\rCMD_ITEM sem AUTONUM"));
+                    r.autonum = q.value(0).toLongLong();
+                });
+                break;
+            } catch (const NumeroOcupado &) {
+                if (tentativa >= 20)
+                    throw Error(QStringLiteral("Erro ao executar comando\rNenhum número livre encontrado."));
+                numero = MaxNumComandaDav();
+            }
+        }
+        m_numeroGerado = false;
+        m_numero = QString::number(numero);
+        r.numComanda = numero;
+        if (numero != numeroPedido)
+            MensagemAtencao(QStringLiteral("O número %1 foi usado por outro terminal. "
+                                           "O documento foi gravado com o número %2.")
+                                .arg(numeroPedido)
+                                .arg(numero));
+        if (emFechamento) {
+            MensagemAtencao(QStringLiteral("A comanda está em fechamento, o item não será inserido!"));
+            r.situacao = S::EmFechamento;
+            return r;
+        }
+    } catch (const Error &e) {
+        m_verificaConexao = true;
+        m_cabecalho.reset();
+        MensagemErro(QStringLiteral("Problemas ao gravar tabela CMD_ITEM ") + e.message());
+        r.situacao = S::Erro;
+        r.documento = 0;
+        r.autonum = 0;
+        return r;
+    }
+
+    r.situacao = S::Gravado;
+    // Attendant and customer of the item: dialogs, then a stamp or a removal.
+    try {
+        LinhaItem linha;
+        linha.autonum = r.autonum;
+        linha.documento = r.documento;
+        linha.numItem = r.numItem;
+        if (m_config.AtendenteAutomatico && m_atendente == 0) {
+            if (!InsereAtendente(linha)) {
+                r.situacao = S::SemAtendente;
+                return r;
+            }
+        } else if (m_atendente > 0) {
+            InsereAtendenteAutomatico(r.autonum);
+        }
+        if (m_config.ModoSenhaCliente && (!m_config.AtendenteAutomatico || m_atendente > 0) && m_cliente.isEmpty() &&
+            !entrada.cliente.codCli.isEmpty()) {
+            m_cliente = PedeCliente ? PedeCliente(entrada.cliente.codCli) : QString();
+            if (m_cliente.isEmpty()) {
+                ExcluiItem(r.autonum, r.documento, false);
+                MensagemAtencao(QStringLiteral("A identificação do cliente é obrigatória, o item não será gravado!"));
+                r.situacao = S::SemCliente;
+                return r;
+            }
+        }
+        if (AutenticaCmdItem)
+            AutenticaCmdItem(r.documento, r.numItem);
+    } catch (const Error &e) {
+        m_verificaConexao = true;
+        MensagemErro(QStringLiteral("Problemas ao gravar tabela CMD_ITEM ") + e.message());
+    }
+    return r;
+}
+
+// ---- Reading ----------------------------------------------------------------
+
+QList<LinhaItem> LancamentoComanda::ShowItems(int documento)
+{
+    QSqlQuery q = m_dm.ExecutaSQL_2(
+        QStringLiteral("SELECT I.AUTONUM, I.COD_VEND, I.NUM_COMANDA, I.DOCUMENTO, I.NUM_ITEM, I.COD_PROD, P.DESCRICAO, "
+                       "I.VLR_QTDE, I.VLR_TOTAL, I.CHK_CANCELADO, I.VLR_PRECO, I.OBS, I.STS_IMP_ITENS "
+                       "FROM CMD_ITEM I JOIN CMD_NOTA N ON N.DOCUMENTO = I.DOCUMENTO "
+                       "LEFT JOIN PRODUTO P ON P.COD_PROD = I.COD_PROD AND P.COD_LOJA = I.COD_LOJA "
+                       "WHERE I.DOCUMENTO = ? AND I.COD_LOJA = ? AND N.FLG_TIPO_DOC = ? "
+                       "AND N.CHK_BAIXA = 'F' AND I.CHK_BAIXA = 'F' ORDER BY P.DESCRICAO, I.NUM_ITEM"),
+        {documento, m_codLoja, m_tipoDoc});
+    QList<LinhaItem> out;
+    while (q.next()) {
+        LinhaItem l;
+        l.autonum = q.value(0).toLongLong();
+        l.codVend = q.value(1).toInt();
+        l.numComanda = q.value(2).toInt();
+        l.documento = q.value(3).toInt();
+        l.numItem = q.value(4).toInt();
+        l.codProd = q.value(5).toInt();
+        l.descricao = q.value(6).toString();
+        l.qtde = Valor::deBanco(q.value(7));
+        l.total = Valor::deBanco(q.value(8));
+        l.cancelado = q.value(9).toString();
+        l.preco = Valor::deBanco(q.value(10));
+        l.obs = q.value(11).toString();
+        l.stsImpItens = q.value(12).toString();
+        out << l;
+    }
+    return out;
+}
+
+Valor LancamentoComanda::SomaTotal()
+{
+    if (m_numero.isEmpty())
+        return {};
+    QSqlQuery q = m_dm.ExecutaSQL_2(
+        QStringLiteral("SELECT SUM(I.VLR_TOTAL) FROM CMD_NOTA N JOIN CMD_ITEM I ON I.DOCUMENTO = N.DOCUMENTO "
+                       "WHERE N.NUM_COMANDA = ? AND N.COD_LOJA = ? AND N.FLG_TIPO_DOC = ? AND N.CHK_BAIXA = 'F' "
+                       "AND I.CHK_BAIXA = 'F' AND (I.CHK_CANCELADO IS NULL OR I.CHK_CANCELADO = 'F') "
+                       "AND (N.DELIVERYWEB IS NULL OR N.DELIVERYWEB <= 0)"),
+        {numero(), m_codLoja, m_tipoDoc});
+    return q.next() ? Valor::deBanco(q.value(0)) : Valor();
+}
+
+QList<ComandaAberta> LancamentoComanda::ComandasAbertas(const QDate &inicio, const QDate &fim, bool deliveryTambem)
+{
+    const QString select = QStringLiteral(
+        "SELECT N.COD_CLI, N.NUM_COMANDA, SUM(I.VLR_TOTAL) AS TOTAL, N.DATA, N.COD_FUNC, MAX(F.NOME), N.HORA, "
+        "N.HORA_FINAL, N.FLG_TIPO_DOC, N.CNPJ_CPF, N.CONTATO, N.TELEFONE, COALESCE(N.DATA_ENTREGA, N.DATA), "
+        "CASE WHEN N.COO > 0 THEN 'Em Fechamento' ELSE 'Aberta' END, "
+        "CASE WHEN N.FLG_TIPO_DOC = 'T' THEN 'T' ELSE 'P' END, N.DELIVERYWEB "
+        "FROM CMD_NOTA N JOIN CMD_ITEM I ON I.DOCUMENTO = N.DOCUMENTO "
+        "AND (I.CHK_CANCELADO IS NULL OR I.CHK_CANCELADO = 'F') "
+        "LEFT JOIN FUNCIONARIO F ON F.COD_FUNC = N.COD_FUNC AND F.COD_LOJA = N.COD_LOJA "
+        "WHERE N.CHK_BAIXA = 'F' AND N.COD_LOJA = ? AND N.DATA >= ? AND N.DATA < ? "
+        "AND (N.DELIVERYWEB IS NULL OR ? = 0) "
+        "GROUP BY N.DOCUMENTO, N.COD_CLI, N.NUM_COMANDA, N.DATA, N.COD_FUNC, N.HORA, N.HORA_FINAL, N.FLG_TIPO_DOC, "
+        "N.CNPJ_CPF, N.CONTATO, N.TELEFONE, N.DATA_ENTREGA, N.COO, N.DELIVERYWEB "
+        "ORDER BY N.NUM_COMANDA DESC");
+    QSqlQuery q = m_dm.ExecutaSQL_2(m_dm.dialect().firstRows(select, 1200),
+                                    {m_codLoja, QDateTime(inicio, QTime(0, 0)), QDateTime(fim.addDays(1), QTime(0, 0)),
+                                     deliveryTambem ? 0 : 1});
+    QList<ComandaAberta> out;
+    while (q.next()) {
+        ComandaAberta c;
+        c.codCli = q.value(0).toInt();
+        c.numComanda = q.value(1).toInt();
+        c.total = Valor::deBanco(q.value(2));
+        c.data = q.value(3).toDateTime();
+        c.codFunc = q.value(4).toInt();
+        c.nomeFunc = q.value(5).toString();
+        c.hora = q.value(6).toDateTime();
+        c.horaFinal = q.value(7).toDateTime();
+        c.tipoDoc = q.value(8).toString();
+        c.cnpjCpf = q.value(9).toString();
+        c.contato = q.value(10).toString();
+        c.telefone = q.value(11).toString();
+        c.dataEntrega = q.value(12).toDateTime();
+        c.status = q.value(13).toString();
+        c.tipoKit = q.value(14).toString();
+        c.deliveryWeb = inteiro(q.value(15));
+        out << c;
+    }
+    return out;
+}
+
+// ---- Item changes -----------------------------------------------------------
+
+bool LancamentoComanda::InsereAtendente(const LinhaItem &item)
+{
+    if (m_numero.isEmpty() || !m_cabecalho)
+        return true;
+    if (item.codVend > 0) {
+        MensagemAtencao(QStringLiteral("Vendedor já identificado!"));
+        return true;
+    }
+    const int cod = PedeAtendente ? PedeAtendente() : 0;
+    if (cod > 0 && item.autonum > 0) {
+        m_dm.ExecutaSQL(QStringLiteral("UPDATE CMD_ITEM SET COD_VEND = ? WHERE AUTONUM = ?"), {cod, item.autonum});
+        m_atendente = cod;
+    }
+    if (m_atendente == 0 && m_config.AtendenteAutomatico) {
+        ExcluiItem(item.autonum, item.documento, true);
+        MensagemAtencao(QStringLiteral("A identificação do vendedor é obrigatória, o item não será gravado!"));
+        return false;
+    }
+    return true;
+}
+
+void LancamentoComanda::InsereAtendenteAutomatico(qint64 autonum)
+{
+    if (m_numero.isEmpty() || !m_cabecalho || m_atendente <= 0)
+        return;
+    m_dm.ExecutaSQL(QStringLiteral("UPDATE CMD_ITEM SET COD_VEND = ? WHERE AUTONUM = ?"), {m_atendente, autonum});
+}
+
+void LancamentoComanda::ExcluiItem(qint64 autonum, int documento, bool cabecalhoSeVazio)
+{
+    int numero = 0;
+    {
+        QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT NUM_COMANDA FROM CMD_NOTA WHERE DOCUMENTO = ?"),
+                                        {documento});
+        if (q.next())
+            numero = q.value(0).toInt();
+    }
+    bool cabecalhoRemovido = false;
+    m_dm.Serializado(chave(numero), [&] {
+        m_dm.ExecutaSQL(QStringLiteral("DELETE FROM CMD_ITEM WHERE AUTONUM = ?"), {autonum});
+        if (!cabecalhoSeVazio)
+            return;
+        // Only a header without items: one another writer filled meanwhile stays.
+        QSqlQuery q = m_dm.ExecutaSQL_2(
+            QStringLiteral("DELETE FROM CMD_NOTA WHERE DOCUMENTO = ? "
+                           "AND NOT EXISTS (SELECT 1 FROM CMD_ITEM WHERE DOCUMENTO = ?)"),
+            {documento, documento});
+        cabecalhoRemovido = q.numRowsAffected() > 0;
+    });
+    if (cabecalhoRemovido && m_cabecalho && m_cabecalho->documento == documento)
+        m_cabecalho.reset();
+}
+
+bool LancamentoComanda::GravaObservacao(qint64 autonum, const std::optional<QString> &texto)
+{
+    if (!texto)
+        return true;
+    try {
+        m_dm.ExecutaSQL(QStringLiteral("UPDATE CMD_ITEM SET OBS = ? WHERE AUTONUM = ?"), {*texto, autonum});
+        return true;
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+        return false;
+    }
+}
+
+// ---- Table, closing, reopening ----------------------------------------------
+
+void LancamentoComanda::InsereMesa(std::optional<int> mesa, std::optional<int> ocupantes)
+{
+    if (!m_cabecalho || m_cabecalho->documento <= 0 || (!mesa && !ocupantes))
+        return;
+    try {
+        m_dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET MESA = ?, NUM_OCUPANTE = ? WHERE DOCUMENTO = ?"),
+                        {opcional(mesa), opcional(ocupantes), m_cabecalho->documento});
+        m_cabecalho->mesa = mesa;
+        m_cabecalho->ocupantes = ocupantes;
+    } catch (const Error &) {
+        MensagemAtencao(QStringLiteral("Erro ao identificar a mesa!"));
+    }
+}
+
+bool LancamentoComanda::ChkMesaFechada(int idoc)
+{
+    if (!m_config.BloquearItemMesaFechada)
+        return false;
+    try {
+        QSqlQuery q = m_dm.ExecutaSQL_2(
+            QStringLiteral("SELECT 1 FROM CMD_NOTA WHERE DOCUMENTO = ? AND COD_LOJA = ? AND COO > 0"),
+            {idoc, m_codLoja});
+        return q.next();
+    } catch (const Error &e) {
+        m_verificaConexao = true;
+        MensagemAtencao(QStringLiteral("Não foi possível verificar se a comanda está em fechamento; "
+                                       "ela é tratada como em fechamento. ") +
+                        e.message());
+        return true;
+    }
+}
+
+bool LancamentoComanda::ReabreComanda(const std::function<bool()> &autoriza)
+{
+    if (!m_cabecalho || !m_config.BloquearItemMesaFechada)
+        return false;
+    if (!Pergunta(QStringLiteral("Atenção!\rDeseja realmente reabrir a comanda ") + m_numero + QStringLiteral("?"),
+                  QStringLiteral("Informação")))
+        return false;
+    if (!autoriza || !autoriza())
+        return false;
+    try {
+        m_dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET COO = 0 WHERE DOCUMENTO = ?"), {m_cabecalho->documento});
+    } catch (const Error &) {
+        m_verificaConexao = true;
+        MensagemErro(QStringLiteral("Problemas ao reabrir comanda!"));
+        return false;
+    }
+    m_cabecalho->coo = 0;
+    Mensagem(QStringLiteral("A Comanda ") + m_numero + QStringLiteral(" foi reaberta com sucesso!"));
+    return true;
+}
+
+} // namespace quelvo

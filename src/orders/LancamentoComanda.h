@@ -1,0 +1,274 @@
+#pragma once
+
+#include "ConsultaProduto.h"
+#include "StationSettings.h"
+#include "Valor.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace quelvo {
+
+class TDMTULMA;
+
+// The open header of a number (qrInsertCmdNota).
+struct CabecalhoComanda
+{
+    int documento = 0;
+    int numComanda = 0;
+    QString tipoDoc; // FLG_TIPO_DOC
+    int codCli = 0;
+    int codFunc = 0;
+    std::optional<int> mesa;
+    std::optional<int> ocupantes;
+    int coo = 0;
+    QDateTime data;
+    QDateTime hora;
+    QDateTime horaFinal;
+    QString cnpjCpf;
+    QString contato;
+    QString telefone;
+    QDateTime dataEntrega;
+    std::optional<int> codCondicaoPreco;
+};
+
+// The customer group of quotes and pre-sales as typed.
+struct DadosCliente
+{
+    QString codCli;   // edCliente
+    bool juridica = false; // cbTipo "Jurídica"
+    QString cnpjCpf;  // edDocumento, without the mask's literals
+    QString contato;  // edContato
+    QString telefone; // edTelefone
+    QDate dataEntrega;
+};
+
+// One row of the item grid (qrCmdItensGrid). Rows are addressed by AUTONUM.
+struct LinhaItem
+{
+    qint64 autonum = 0;
+    int codVend = 0;
+    int numComanda = 0;
+    int documento = 0;
+    int numItem = 0;
+    int codProd = 0;
+    QString descricao;
+    Valor qtde;
+    Valor total;
+    QString cancelado; // CHK_CANCELADO
+    Valor preco;
+    QString obs;
+    QString stsImpItens;
+};
+
+// One row of the open list (cdsComandasAbertas).
+struct ComandaAberta
+{
+    int codCli = 0;
+    int numComanda = 0;
+    Valor total;
+    QDateTime data;
+    int codFunc = 0;
+    QString nomeFunc;
+    QDateTime hora;
+    QDateTime horaFinal;
+    QString tipoDoc;
+    QString cnpjCpf;
+    QString contato;
+    QString telefone;
+    QDateTime dataEntrega;
+    QString status;  // "Em Fechamento" / "Aberta"
+    QString tipoKit; // "T" / "P"
+    std::optional<int> deliveryWeb;
+};
+
+// What the screen holds when an item is recorded.
+struct EntradaItem
+{
+    QString quantidade;               // edQuant
+    std::optional<Valor> precoManual; // edPreco, quotes with [ORÇAMENTO] MostrarPreco
+    DadosCliente cliente;             // modes D and P
+    std::optional<int> mesa;          // MesaSelecionada
+    std::optional<int> ocupantes;     // Num_Ocupante
+};
+
+// The outcome of InsereComanda; its messages have been shown.
+struct ItemGravado
+{
+    enum class Situacao {
+        Gravado,
+        SemNumero,         // "Informe o número do cartão!": focus the number
+        QuantidadeInvalida, // focus the quantity, text selected
+        Bloqueada,         // screen cleared (LimpaTela ran)
+        DocumentoInvalido, // quote checks: focus the CPF/CNPJ
+        ContatoInvalido,   // focus the contact
+        SemEstoque,        // focus the product
+        EstoqueInsuficiente, // focus the quantity
+        EmFechamento,      // header kept, no item
+        SemAtendente,      // item removed, and its header when it was alone
+        SemCliente,        // item removed, header kept
+        Erro,              // "Problemas ao gravar tabela CMD_ITEM ": nothing written
+    };
+    Situacao situacao = Situacao::Erro;
+    int documento = 0;
+    qint64 autonum = 0;
+    int numItem = 0;
+    int numComanda = 0;
+    Valor quantidade;
+    Valor preco;
+    Valor total;
+    Valor acrescimo;
+
+    bool gravado() const { return situacao == Situacao::Gravado; }
+};
+
+// Recording of items on the order screen in modes C, D and P: number entry,
+// header and item writes, numbering, totals, service fee, table, attendant
+// and customer per item, closing and reopening. Widget-free: the window
+// reads its fields, calls these and shows the results; every box goes
+// through Mensagens.
+//
+// Several stations write the same comandas. Everything that decides a
+// number (header of the number, item number, a generated document number)
+// runs in one transaction serialised per "comanda:<store>:<number>", so two
+// stations never number alike nor open two headers of one number; after
+// insertion, rows are addressed by their identity.
+//
+// A statement that fails because the connection was lost shows its message;
+// the next InsereComanda first reconnects (TDMTULMA::Reconecta).
+class LancamentoComanda
+{
+public:
+    // tipoDoc: the mode letter ("C", "D", "P").
+    LancamentoComanda(TDMTULMA &dm, const QString &tipoDoc, int codLoja, int codTerm, TConfigAtendimento config,
+                      TConfigGeral geral, Relogio relogio = &QDateTime::currentDateTime);
+
+    void setConfig(const TConfigAtendimento &config) { m_config = config; }
+    const QString &tipoDoc() const { return m_tipoDoc; }
+
+    // Hooks the screen and later parts plug in.
+    // Record digests: of the header (inside the transaction that writes the
+    // item, so a header never stands without it) and of the item (after the
+    // attendant is stamped).
+    std::function<void(int documento)> AutenticaCmdNota;
+    std::function<void(int documento, int numItem)> AutenticaCmdItem;
+    // The employee dialog for an item's attendant: the employee identified,
+    // 0 when none (dialog cancelled).
+    std::function<int()> PedeAtendente;
+    // The customer dialog "Identifica CLIENTE" with its password, the code
+    // preset: the customer identified, empty when refused.
+    std::function<QString(const QString &codCli)> PedeCliente;
+    // CPF (juridica false) / CNPJ check digits of the quote checks.
+    std::function<bool(const QString &documento, bool juridica)> ValidaCpfCnpj;
+
+    // ---- Number entry -----------------------------------------------------
+    // The number of a typed text: with a prefix, a text without it is "0",
+    // otherwise its digits; leading zeros dropped. Empty when no digits.
+    static QString NumeroDigitado(const QString &texto, const QString &prefixo);
+
+    enum class Abertura { SemNumero, Aberta, Nova, ForaDoIntervalo, Bloqueada };
+    // InicializaComanda: opens the number typed (resets the identified
+    // attendant and customer). Shows "Intervalo de cartão inválido! " (mode C,
+    // new number outside CartaoMIn..CartaoMax) and "Comanda Bloqueada!"
+    // (the screen is then cleared). Database errors throw quelvo::Error.
+    Abertura InicializaComanda(const QString &texto);
+    // The same for a generated number (modes D, P): checked again when its
+    // header is written.
+    Abertura AbreNumeroGerado(int numero);
+    // The number field after InicializaComanda (normalised digits).
+    const QString &campoNumero() const { return m_numero; }
+    int numero() const { return m_numero.toInt(); }
+    const std::optional<CabecalhoComanda> &cabecalho() const { return m_cabecalho; }
+    // Reads the open header of the current number again.
+    const std::optional<CabecalhoComanda> &AbreCabecalho();
+    // Whether the number is in CART_BLOQUEIO (any store).
+    bool CartelaBloqueada(int numero);
+    // Next number of a quote (D) or pre-sale (P) block. Throws quelvo::Error
+    // "Problemas ao gerar codigo DAV! " + why: also for a base of 0 and a
+    // full block.
+    int MaxNumComandaDav();
+
+    // ---- Screen state -----------------------------------------------------
+    QString StatusItem() const { return m_statusItem; }
+    void setStatusItem(const QString &s) { m_statusItem = s; }
+    int atendente() const { return m_atendente; }
+    void setAtendente(int codFunc) { m_atendente = codFunc; }
+    const QString &cliente() const { return m_cliente; }
+    // LimpaTela's data part.
+    void LimpaTela();
+
+    // ---- Recording --------------------------------------------------------
+    // InsereComanda for the product loaded in `produto`.
+    ItemGravado InsereComanda(const ConsultaProduto &produto, const EntradaItem &entrada);
+    // 1 + the highest item number ever written for the number in the store.
+    int MaxIt(int iCart);
+    // Service fee of an item of the department; 0 on any error.
+    Valor calculaAcrescimo(int depart, Valor totItem);
+    // Whether the hour is outside [SEM_ACRESCIMO] HoraInicial..HoraFinal.
+    bool cobraAcrescimo(const QTime &hora) const;
+    // HORA_FINAL := now on the header; errors ignored.
+    void AtualizaHora(int documento);
+
+    // ---- Reading ----------------------------------------------------------
+    QList<LinhaItem> ShowItems(int documento);
+    // SomaTotal of the current number.
+    Valor SomaTotal();
+    // The open list: headers of the store dated in the period, first 1200 by
+    // number, highest first. deliveryTambem: MostrarPedidoDelivery.
+    QList<ComandaAberta> ComandasAbertas(const QDate &inicio, const QDate &fim, bool deliveryTambem);
+
+    // ---- Item changes -----------------------------------------------------
+    // F5 / after an item: asks the attendant of the item (see Part of the
+    // screen); with AtendenteAutomatico and nobody identified the item is
+    // removed. False when the item was removed.
+    bool InsereAtendente(const LinhaItem &item);
+    // COD_VEND := the identified attendant on the item.
+    void InsereAtendenteAutomatico(qint64 autonum);
+    // Removes the item; its header too when no other item is left (in the
+    // same transaction, never a header that meanwhile got another item).
+    void ExcluiItem(qint64 autonum, int documento, bool cabecalhoSeVazio);
+    // The observation dialog's result: nothing when it was not confirmed;
+    // confirmed empty clears it. False (message shown) when refused.
+    bool GravaObservacao(qint64 autonum, const std::optional<QString> &texto);
+
+    // ---- Table, closing, reopening -----------------------------------------
+    // MESA and NUM_OCUPANTE of the open header; both empty keeps what is
+    // stored. "Erro ao identificar a mesa!" on error.
+    void InsereMesa(std::optional<int> mesa, std::optional<int> ocupantes);
+    // True when the document is in closing (COO > 0) and
+    // BloquearItemMesaFechada is on. A database error answers true, saying so.
+    bool ChkMesaFechada(int idoc);
+    // F11: question, authorization (the employee dialog with CHK_SANGRIAS,
+    // true when it closed with OK), COO := 0, message. False when nothing changed.
+    bool ReabreComanda(const std::function<bool()> &autoriza);
+
+private:
+    QString chave(int numero) const;
+    std::optional<CabecalhoComanda> leCabecalho(int numero);
+    int insereNota(int numero, const DadosCliente &cliente, const QDateTime &agora);
+    std::optional<ItemGravado::Situacao> verificaOrcamento(const ConsultaProduto &produto, Valor quantidade,
+                                                          const DadosCliente &cliente);
+
+    TDMTULMA &m_dm;
+    QString m_tipoDoc;
+    int m_codLoja;
+    int m_codTerm;
+    TConfigAtendimento m_config;
+    TConfigGeral m_geral;
+    Relogio m_relogio;
+
+    QString m_numero;
+    bool m_numeroGerado = false;
+    std::optional<CabecalhoComanda> m_cabecalho;
+    QString m_statusItem = QStringLiteral("N");
+    int m_atendente = 0;
+    QString m_cliente;
+    bool m_verificaConexao = false;
+};
+
+} // namespace quelvo

@@ -1,0 +1,2 @@
+quelvo_add_test(tst_formatosexibicao SOURCES tst_formatosexibicao.cpp LIBS quelvo_orders_core)
+quelvo_add_test(tst_autentica SOURCES tst_autentica.cpp LIBS quelvo_orders_core ENGINES sqlite postgres)

@@ -1,0 +1,2 @@
+quelvo_add_test(tst_lancamento SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lancamento.cpp LIBS quelvo_orders_core
+  ENGINES sqlite postgres)
