@@ -866,6 +866,15 @@ BenchSize BenchSize::small()
     return s;
 }
 
+BenchSize BenchSize::semHistorico() const
+{
+    BenchSize s = *this;
+    s.name = name + QStringLiteral("-semhistorico");
+    s.documents = 1;
+    s.items = 1;
+    return s;
+}
+
 std::optional<BenchSize> BenchSize::byName(const QString &name)
 {
     for (const BenchSize &s : {full(), small()})

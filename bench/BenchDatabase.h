@@ -33,6 +33,9 @@ struct BenchSize
 
     // Three years of a busy shop: 2,000,000 items in 300,000 documents.
     static BenchSize full();
+    // The same shop today (catalogue, people, open comandas) without its
+    // history: what "cost must not grow with history" compares against.
+    BenchSize semHistorico() const;
     // The same shape, a hundred times smaller.
     static BenchSize small();
     static std::optional<BenchSize> byName(const QString &name);

@@ -17,6 +17,7 @@
 // QUELVO_BENCH_SIZE (full, small), QUELVO_BENCH_SEED and QUELVO_BENCH_DATA
 // choose the cached database; QUELVO_BENCH_PG_* or QUELVO_TEST_PG_* the server.
 #include "BenchDatabase.h"
+#include "RatioReporter.h"
 #include "ConsultaProduto.h"
 #include "Error.h"
 #include "LancamentoComanda.h"
@@ -127,46 +128,7 @@ void bareInsert(benchmark::State &state, const ConnectionSettings &settings)
     }
 }
 
-// A database that has had one start and holds product 1.
-ConnectionSettings emptyShop(ConnectionSettings settings)
-{
-    TDMTULMA dm(settings, QStringLiteral("bench-empty"));
-    dm.DataModuleCreate();
-    dm.ExecutaSQL(QStringLiteral("INSERT INTO PRODUTO (COD_PROD, COD_LOJA, DESCRICAO, CHK_ATIVO, FLG_UNIDADE_VENDA, "
-                                 "FLG_TIPO_PRODUTO, VLR_PRECO, COD_DEPART) VALUES (1, 1, 'PAO', 'T', 'UN', 'V', 0.5, 1)"));
-    return settings;
-}
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            const std::string &name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_times[name] = run.GetAdjustedRealTime();
-                m_median[name] = true;
-            } else if (run.run_type == Run::RT_Iteration && !m_median[name]) {
-                m_times[name] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    std::optional<double> time(const std::string &name) const
-    {
-        const auto it = m_times.find(name);
-        return it == m_times.end() ? std::nullopt : std::optional<double>(it->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-    std::map<std::string, bool> m_median;
-};
 
 } // namespace
 
@@ -180,24 +142,16 @@ int main(int argc, char **argv)
     const std::optional<BenchRun> run = BenchRun::fromEnvironment("bench_orderpath");
     if (!run)
         return 1;
-    const QString emptyFile = QDir(run->dataDir).filePath(QStringLiteral("empty-orderpath.db"));
-    const QString emptyDatabase = QStringLiteral("quelvo_bench_empty_orderpath");
     const std::optional<ConnectionSettings> server = PostgresServer::fromEnvironment();
     std::vector<Target> targets;
     try {
+        // "empty": the same shop today, its open comandas included, without the history.
         const BenchDatabase bench(run->size, run->seed, note);
-        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(emptyFile + suffix);
-        ConnectionSettings empty;
-        empty.database = emptyFile;
-        targets.push_back({QStringLiteral("sqlite"), QStringLiteral("empty"), emptyShop(empty)});
+        const BenchDatabase today(run->size.semHistorico(), run->seed, note);
+        targets.push_back({QStringLiteral("sqlite"), QStringLiteral("empty"), today.ensureSqlite(run->dataDir)});
         targets.push_back({QStringLiteral("sqlite"), QStringLiteral("shop"), bench.ensureSqlite(run->dataDir)});
         if (server) {
-            PostgresServer admin(*server);
-            admin.drop(emptyDatabase);
-            admin.create(emptyDatabase);
-            targets.push_back(
-                {QStringLiteral("postgres"), QStringLiteral("empty"), emptyShop(admin.settingsFor(emptyDatabase))});
+            targets.push_back({QStringLiteral("postgres"), QStringLiteral("empty"), today.ensurePostgres(*server)});
             targets.push_back({QStringLiteral("postgres"), QStringLiteral("shop"), bench.ensurePostgres(*server)});
         } else {
             note(QStringLiteral("bench_orderpath: no PostgreSQL server given, SQLite only"));
@@ -235,14 +189,5 @@ int main(int argc, char **argv)
                         qPrintable(engine), *shop, *empty, *bare, *shop / *empty, *shop / *bare);
     }
 
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(emptyFile + suffix);
-    if (server) {
-        try {
-            PostgresServer(*server).drop(emptyDatabase);
-        } catch (const Error &e) {
-            note(e.message());
-        }
-    }
     return 0;
 }
