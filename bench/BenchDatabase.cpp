@@ -869,7 +869,7 @@ BenchSize BenchSize::small()
 BenchSize BenchSize::semHistorico() const
 {
     BenchSize s = *this;
-    s.name = name + QStringLiteral("-semhistorico");
+    s.name = name + QStringLiteral("_semhistorico"); // also part of a PostgreSQL database name
     s.documents = 1;
     s.items = 1;
     return s;

@@ -536,17 +536,19 @@ Valor LancamentoComanda::SomaTotal()
 QList<ComandaAberta> LancamentoComanda::ComandasAbertas(const QDate &inicio, const QDate &fim, bool deliveryTambem)
 {
     const QString select = QStringLiteral(
-        "SELECT N.COD_CLI, N.NUM_COMANDA, SUM(I.VLR_TOTAL) AS TOTAL, N.DATA, N.COD_FUNC, MAX(F.NOME), N.HORA, "
+        "SELECT N.COD_CLI, N.NUM_COMANDA, (SELECT SUM(I.VLR_TOTAL) FROM CMD_ITEM I WHERE I.DOCUMENTO = N.DOCUMENTO "
+        "AND (I.CHK_CANCELADO IS NULL OR I.CHK_CANCELADO = 'F')) AS TOTAL, N.DATA, N.COD_FUNC, F.NOME, N.HORA, "
         "N.HORA_FINAL, N.FLG_TIPO_DOC, N.CNPJ_CPF, N.CONTATO, N.TELEFONE, COALESCE(N.DATA_ENTREGA, N.DATA), "
         "CASE WHEN N.COO > 0 THEN 'Em Fechamento' ELSE 'Aberta' END, "
         "CASE WHEN N.FLG_TIPO_DOC = 'T' THEN 'T' ELSE 'P' END, N.DELIVERYWEB "
-        "FROM CMD_NOTA N JOIN CMD_ITEM I ON I.DOCUMENTO = N.DOCUMENTO "
-        "AND (I.CHK_CANCELADO IS NULL OR I.CHK_CANCELADO = 'F') "
+        "FROM CMD_NOTA N "
         "LEFT JOIN FUNCIONARIO F ON F.COD_FUNC = N.COD_FUNC AND F.COD_LOJA = N.COD_LOJA "
         "WHERE N.CHK_BAIXA = 'F' AND N.COD_LOJA = ? AND N.DATA >= ? AND N.DATA < ? "
         "AND (N.DELIVERYWEB IS NULL OR ? = 0) "
-        "GROUP BY N.DOCUMENTO, N.COD_CLI, N.NUM_COMANDA, N.DATA, N.COD_FUNC, N.HORA, N.HORA_FINAL, N.FLG_TIPO_DOC, "
-        "N.CNPJ_CPF, N.CONTATO, N.TELEFONE, N.DATA_ENTREGA, N.COO, N.DELIVERYWEB "
+        // Headers with at least one live item, each total read through the
+        // document's index: the cost follows the open comandas, not the history.
+        "AND EXISTS (SELECT 1 FROM CMD_ITEM L WHERE L.DOCUMENTO = N.DOCUMENTO "
+        "AND (L.CHK_CANCELADO IS NULL OR L.CHK_CANCELADO = 'F')) "
         "ORDER BY N.NUM_COMANDA DESC");
     QSqlQuery q = m_dm.ExecutaSQL_2(m_dm.dialect().firstRows(select, 1200),
                                     {m_codLoja, QDateTime(inicio, QTime(0, 0)), QDateTime(fim.addDays(1), QTime(0, 0)),
