@@ -7,6 +7,7 @@
 #include "PainelSenha.h"
 #include "SenhaSuporte.h"
 #include "Terminal.h"
+#include "uAtendimento.h"
 #include "uBloqueiaComanda.h"
 #include "uDMTULMA.h"
 
@@ -136,8 +137,10 @@ void TfrmQuelvo::criaMenu()
     ligar("BloqueioComanda1", [this] { abrirPainelSenha(); });
     ligar("Impressoras1", [this] { ImpressorasClick(); });
     ligar("ProdutividadePorFuncionrio1", [this] { ProdutividadeClick(); });
-    for (const char *nome : {"ListadeImpresso1", "MontarListadeImpresso1", "erminais1", "ObservaoParaItem1", "Quelvo1",
-                             "Oramento11", "PreVenda11", "ManutenodePreoKit1", "ManutenodePreoKit2", "Kit1",
+    ligar("Quelvo1", [this] { abrirAtendimento(QStringLiteral("C")); });
+    ligar("Oramento11", [this] { abrirAtendimento(QStringLiteral("D")); });
+    ligar("PreVenda11", [this] { abrirAtendimento(QStringLiteral("P")); });
+    for (const char *nome : {"ListadeImpresso1", "MontarListadeImpresso1", "erminais1", "ObservaoParaItem1", "ManutenodePreoKit1", "ManutenodePreoKit2", "Kit1",
                              "RastreamentodeComandas1", "Oramento1", "Cancelamentos1", "erminais2",
                              "RelatriodoCondomnio1", "RelatriodeTicketmdioporMesa1", "AnlisedeProdutoPorMesa1",
                              "RelatriodeComandasAbertas1", "ProdutosVendidos1", "AtualizarSistema1"})
@@ -249,9 +252,11 @@ void TfrmQuelvo::HabilitaMenus()
         // A bad value leaves the menus as they were.
         MensagemErro(e.message());
     }
-    m_menu.aplicaAtivacao(ConfigGeral);
+    const bool abreAtendimento = m_menu.aplicaAtivacao(ConfigGeral);
     aplicaMenu();
-    // The order screen that a restricted station opens by itself comes with the order screen.
+    // A restricted station opens its order screen by itself, once.
+    if (abreAtendimento && !m_atendimento)
+        QMetaObject::invokeMethod(this, [this] { abrirAtendimento(QStringLiteral("C")); }, Qt::QueuedConnection);
 
     if (Estado != QLatin1String("PB") && m_dm && !m_bancoFalhou) {
         try {
@@ -318,6 +323,15 @@ void TfrmQuelvo::fecharPainelSenha()
     m_pnSenha->hide();
     m_edtCod->clear();
     m_edtSenha->clear();
+}
+
+void TfrmQuelvo::abrirAtendimento(const QString &modo)
+{
+    if (!bancoDisponivel())
+        return;
+    // Each choice opens one more order screen; the newest is the current one.
+    if (TfrmAtendimento *frm = TfrmAtendimento::Abre(*m_dm, modo, ConfigGeral, CODLOJA, COD_TERM, m_pasta, this))
+        m_atendimento = frm;
 }
 
 bool TfrmQuelvo::bancoDisponivel()

@@ -69,6 +69,7 @@ private:
     void abrirPainelSenha();
     void fecharPainelSenha();
     bool bancoDisponivel();
+    void abrirAtendimento(const QString &modo);
     void edtCodChange();
     void btOkClick();
     void ImpressorasClick();
@@ -83,6 +84,7 @@ private:
     QHash<QString, QMenu *> m_submenus;
     MenuPrincipal m_menu;
     bool m_bancoFalhou = false;
+    QPointer<QWidget> m_atendimento; // the newest order screen
 
     QFrame *m_pnSenha = nullptr;
     QLineEdit *m_edtCod = nullptr;

@@ -1,5 +1,6 @@
 #include "Identificacao.h"
 
+#include "uSenhaCli.h"
 #include "uSenhaFun.h"
 
 #include <QApplication>
@@ -24,6 +25,18 @@ public:
             *funcionario = sim ? dialogo.Funcionario() : 0;
         return sim;
     }
+
+    bool cliente(TDMTULMA &dm, int codLoja, const TConfigGeral &config, int codCliEsperado, int *cliente) override
+    {
+        TFrmSenhaCli dialogo(dm, codLoja, config, QApplication::activeWindow());
+        dialogo.checkPermissao = false;
+        dialogo.setSolicitaSenha(true);
+        dialogo.codCli = codCliEsperado;
+        const bool sim = dialogo.executa() == TFrmSenhaCli::Yes;
+        if (cliente)
+            *cliente = sim ? dialogo.Cliente() : 0;
+        return sim;
+    }
 };
 
 Identificacao *g_instalada = nullptr;
@@ -45,6 +58,17 @@ bool IdentificaFuncionario(TDMTULMA &dm, int codLoja, const TConfigGeral &config
     const bool sim = Identificacao::atual().funcionario(dm, codLoja, config, {caption, senha, coluna}, &codigo);
     if (funcionario)
         *funcionario = sim ? codigo : 0;
+    return sim;
+}
+
+bool IdentificaCliente(TDMTULMA &dm, int codLoja, const TConfigGeral &config, int codCliEsperado, int *cliente)
+{
+    int codigo = 0;
+    bool sim = codCliEsperado > 0 && Identificacao::atual().cliente(dm, codLoja, config, codCliEsperado, &codigo);
+    // Only the customer asked for counts as confirmed.
+    sim = sim && codigo == codCliEsperado;
+    if (cliente)
+        *cliente = sim ? codigo : 0;
     return sim;
 }
 

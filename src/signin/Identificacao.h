@@ -27,6 +27,11 @@ public:
     // employee's code goes to *funcionario.
     virtual bool funcionario(TDMTULMA &dm, int codLoja, const TConfigGeral &config,
                              const PedidoFuncionario &pedido, int *funcionario) = 0;
+    // True ("Yes") when customer codCliEsperado was confirmed as present (by
+    // the typed password, which must match, or by fingerprint); the
+    // customer's code goes to *cliente.
+    virtual bool cliente(TDMTULMA &dm, int codLoja, const TConfigGeral &config, int codCliEsperado,
+                         int *cliente) = 0;
 
     // The installed one, or the Qt dialog.
     static Identificacao &atual();
@@ -38,5 +43,10 @@ public:
 // permission column; true with *funcionario set when the employee may go on.
 bool IdentificaFuncionario(TDMTULMA &dm, int codLoja, const TConfigGeral &config, const QString &caption,
                            bool senha, const QString &coluna, int *funcionario);
+
+// The order screen's customer authorization: confirm that customer
+// codCliEsperado is present (password always asked); true with *cliente set
+// to that customer, else false with *cliente = 0.
+bool IdentificaCliente(TDMTULMA &dm, int codLoja, const TConfigGeral &config, int codCliEsperado, int *cliente);
 
 } // namespace quelvo

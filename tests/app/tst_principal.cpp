@@ -145,6 +145,37 @@ private slots:
         QCOMPARE(frm.areaMdi()->subWindowList().constFirst()->widget()->windowTitle(), QStringLiteral("Bloqueio de Comandas"));
     }
 
+    // "Quelvo" opens an order screen each time; a restricted station opens one by itself.
+    void telasDeAtendimento()
+    {
+        TempStation station;
+        station.write(QStringLiteral("Atendimento.ini"), "[ATENDIMENTO]\r\nAbreAtendimentoInicializacao=SIM\r\n");
+        TestDatabase db(station.path());
+        TDMTULMA dm(db.settings());
+        dm.DataModuleCreate();
+        MensagensRoteiro caixas;
+        TfrmQuelvo frm(&dm, station.path());
+        frm.FormCreate(QStringLiteral("TOKEN-TESTE"), QDate(2026, 12, 12));
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        const auto telas = [] {
+            int n = 0;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                n += w->objectName() == QLatin1String("frmAtendimento") && w->isVisible();
+            return n;
+        };
+        QTRY_COMPARE(telas(), 1);
+        frm.activateWindow();
+        QTest::qWait(50);
+        QCOMPARE(telas(), 1); // once, not at every activation
+        frm.acao(QStringLiteral("Quelvo1"))->trigger();
+        QTRY_COMPARE(telas(), 2);
+        QVERIFY2(caixas.caixas.isEmpty(), qPrintable(caixas.textos().join(QLatin1Char('|'))));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmAtendimento"))
+                w->close();
+    }
+
     void terminalInativo()
     {
         TempStation station;

@@ -1,0 +1,1258 @@
+#include "uAtendimento.h"
+
+#include "Autentica.h"
+#include "Error.h"
+#include "Identificacao.h"
+#include "Mensagens.h"
+#include "TecladoPadrao.h"
+#include "UPesq_Produto.h"
+#include "ValidadorDocumento.h"
+#include "uComandaConsumidor.h"
+#include "uPesquisaObsCmd.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quelvo {
+
+namespace {
+
+// Item grid columns.
+enum ColunaItem { ColCodigo, ColDescricao, ColQtde, ColPreco, ColTotal, ColCancelado, ColVendedor, ColStsImp, NColItens };
+// Open list columns.
+enum ColunaAberta { ColCodCli, ColCartao, ColData, ColHora, ColHoraFinal, ColStatus, NColAbertas };
+
+QStandardItem *celula(const QString &texto, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *c = new QStandardItem(texto);
+    c->setEditable(false);
+    c->setTextAlignment(alinhamento);
+    return c;
+}
+
+QString hora(const QDateTime &t) { return t.isValid() ? t.time().toString(QStringLiteral("hh:mm:ss")) : QString(); }
+QString dataBr(const QDateTime &t) { return t.isValid() ? t.date().toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+
+QLineEdit *campo(const char *nome, QWidget *pai)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    return e;
+}
+
+QTableView *grade(const char *nome, QStandardItemModel *modelo, QWidget *pai)
+{
+    auto *g = new QTableView(pai);
+    g->setObjectName(QLatin1String(nome));
+    g->setModel(modelo);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+bool enter(const QKeyEvent *k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+
+} // namespace
+
+TfrmAtendimento::TfrmAtendimento(TDMTULMA &dm, QString modo, const TConfigGeral &geral, int codLoja, int codTerm,
+                                 QString pasta, Relogio relogio, QLocale locale, QWidget *parent)
+    : TFrmPadrao(dm, codLoja, parent),
+      m_tipo(std::move(modo)),
+      m_geral(geral),
+      m_codTerm(codTerm),
+      m_pasta(std::move(pasta)),
+      m_relogio(std::move(relogio)),
+      m_locale(locale),
+      m_lanc(dm, m_tipo, codLoja, codTerm, {}, geral, m_relogio),
+      m_cons(dm, codLoja, {}, m_relogio, locale)
+{
+    setObjectName(QStringLiteral("frmAtendimento"));
+    InicializaQuelvo();
+    if (m_tipo == QLatin1String("D") && m_config.CodCliente == 0)
+        throw Error(QStringLiteral("É necessário configurar chave \"CodigoCliente\" no atendimento.ini "));
+    m_lanc.setStatusItem(QStringLiteral("N"));
+
+    // Digests, the document check of quotes and the attendant dialog.
+    m_lanc.AutenticaCmdNota = [&dm](int documento) { quelvo::AutenticaCmdNota(dm, documento); };
+    m_lanc.AutenticaCmdItem = [&dm](int documento, int item) { quelvo::AutenticaCmdItem(dm, documento, item); };
+    m_lanc.ValidaCpfCnpj = [](const QString &documento, bool juridica) {
+        return juridica ? CnpjValido(documento) : CpfValido(documento);
+    };
+    m_lanc.PedeCliente = [this, &dm, codLoja](const QString &codCli) {
+        int cliente = 0;
+        if (!IdentificaCliente(dm, codLoja, m_geral, codCli.toInt(), &cliente))
+            return QString();
+        return QString::number(cliente);
+    };
+    PedeObservacao = [this, &dm](const LinhaItem &) { return TfrmPesquisaObsCmd::Observacao(dm, this); };
+    VinculaConsumidor = [&dm, codLoja](TfrmAtendimento &tela) {
+        TfrmConsumidorComanda janela(dm, codLoja, &tela);
+        janela.exec();
+        tela.raise();
+        tela.activateWindow();
+    };
+    m_lanc.PedeAtendente = [this, &dm, codLoja] {
+        int func = 0;
+        if (!IdentificaFuncionario(dm, codLoja, m_geral, QString(), m_config.SenhaAtendente, QString(), &func))
+            return 0;
+        return func;
+    };
+
+    setWindowTitle(QStringLiteral("Atendimento"));
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    Teclado()->definirLocale(m_locale);
+    montaTela();
+    resize(1006, 653);
+
+    // After the base keyboard, so that this window sees its keys first.
+    qApp->installEventFilter(this);
+    m_editComanda->installEventFilter(this);
+}
+
+TfrmAtendimento::~TfrmAtendimento() { qApp->removeEventFilter(this); }
+
+TfrmAtendimento *TfrmAtendimento::Abre(TDMTULMA &dm, const QString &modo, const TConfigGeral &geral, int codLoja,
+                                       int codTerm, const QString &pasta, QWidget *parent)
+{
+    TfrmAtendimento *frm = nullptr;
+    try {
+        frm = new TfrmAtendimento(dm, modo, geral, codLoja, codTerm, pasta, &QDateTime::currentDateTime,
+                                  QLocale::system(), parent);
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+        return nullptr;
+    }
+    frm->setAttribute(Qt::WA_DeleteOnClose);
+    frm->show();
+    frm->raise();
+    frm->activateWindow();
+    return frm;
+}
+
+void TfrmAtendimento::InicializaQuelvo()
+{
+    TConfigAtendimento c = m_config;
+    quelvo::InicializaQuelvo(c, m_pasta, m_locale);
+    m_config = c;
+    if (m_tipo == QLatin1String("D"))
+        m_config.sCartaoMesa = false;
+    m_lanc.setConfig(m_config);
+    m_cons.setConfig(m_config);
+    if (m_lbEntrega) {
+        m_lbEntrega->setVisible(m_config.ImpColunas);
+        m_edDataEntrega->setVisible(m_config.ImpColunas);
+    }
+    if (m_tmRefresh) {
+        if (m_config.TempoRefreshComandaMinutos > 0) {
+            m_tmRefresh->setInterval(m_config.TempoRefreshComandaMinutos * 60000);
+            m_tmRefresh->start();
+        } else {
+            m_tmRefresh->stop();
+        }
+    }
+}
+
+void TfrmAtendimento::painel(int i, const QString &texto) { m_paineis[i]->setText(texto); }
+
+void TfrmAtendimento::montaTela()
+{
+    // The record toolbars and edit panel of the base window are not used here.
+    for (QToolBar *t : findChildren<QToolBar *>())
+        t->hide();
+    PanelCentral()->hide();
+    for (int i = 0; i < 3; ++i)
+        PainelStatus(i)->hide();
+
+    auto *corpo = new QHBoxLayout;
+    LayoutCliente()->addLayout(corpo, 1);
+    auto *esquerda = new QVBoxLayout;
+    corpo->addLayout(esquerda, 3);
+
+    // Comanda group.
+    m_grpQuelvo = new QGroupBox(QStringLiteral("Cartão"), this);
+    m_grpQuelvo->setObjectName(QStringLiteral("grpQuelvo"));
+    auto *gq = new QGridLayout(m_grpQuelvo);
+    gq->addWidget(new QLabel(QStringLiteral("Número"), m_grpQuelvo), 0, 0);
+    m_editComanda = campo("EditComanda", m_grpQuelvo);
+    gq->addWidget(m_editComanda, 1, 0);
+    m_lbMesa = new QLabel(QStringLiteral("Mesa"), m_grpQuelvo);
+    m_lbMesa->setObjectName(QStringLiteral("lbMesa"));
+    gq->addWidget(m_lbMesa, 0, 1);
+    m_dbMesa = campo("dbMesa", m_grpQuelvo);
+    m_dbMesa->setReadOnly(true);
+    m_dbMesa->setFocusPolicy(Qt::NoFocus);
+    gq->addWidget(m_dbMesa, 1, 1);
+    m_btVincular = new QPushButton(QStringLiteral("Vincular comanda ao consumidor"), m_grpQuelvo);
+    m_btVincular->setObjectName(QStringLiteral("btVincularCmdConsumo"));
+    m_btVincular->setFocusPolicy(Qt::NoFocus);
+    gq->addWidget(m_btVincular, 1, 2);
+    m_cbCondicao = new QComboBox(m_grpQuelvo);
+    m_cbCondicao->setObjectName(QStringLiteral("cbCondicaoPreco"));
+    m_cbCondicao->setFocusPolicy(Qt::NoFocus);
+    gq->addWidget(m_cbCondicao, 1, 3);
+    m_btCondicao = new QPushButton(QStringLiteral("Atribuir uma condição de preço"), m_grpQuelvo);
+    m_btCondicao->setObjectName(QStringLiteral("btCondicaoPreco"));
+    m_btCondicao->setFocusPolicy(Qt::NoFocus);
+    gq->addWidget(m_btCondicao, 1, 3);
+    m_btCondicao->raise();
+    esquerda->addWidget(m_grpQuelvo);
+    connect(m_btVincular, &QPushButton::clicked, this, [this] {
+        if (VinculaConsumidor)
+            VinculaConsumidor(*this);
+    });
+
+    // Customer group of quotes and pre-sales.
+    m_grpDav = new QGroupBox(QStringLiteral("Orçamento"), this);
+    m_grpDav->setObjectName(QStringLiteral("grpDav"));
+    auto *gd = new QGridLayout(m_grpDav);
+    m_lbCliente = new QLabel(QStringLiteral("Cod. Cliente"), m_grpDav);
+    gd->addWidget(m_lbCliente, 0, 0);
+    m_edCliente = campo("edCliente", m_grpDav);
+    gd->addWidget(m_edCliente, 1, 0);
+    gd->addWidget(new QLabel(QStringLiteral("Tipo"), m_grpDav), 0, 1);
+    m_cbTipo = new QComboBox(m_grpDav);
+    m_cbTipo->setObjectName(QStringLiteral("cbTipo"));
+    m_cbTipo->addItems({QStringLiteral("Física"), QStringLiteral("Jurídica")});
+    gd->addWidget(m_cbTipo, 1, 1);
+    gd->addWidget(new QLabel(QStringLiteral("CPF/CNPJ"), m_grpDav), 0, 2);
+    m_edDocumento = campo("edDocumento", m_grpDav);
+    m_edDocumento->setInputMask(QStringLiteral("999\\.999\\.999\\-99;_"));
+    gd->addWidget(m_edDocumento, 1, 2);
+    gd->addWidget(new QLabel(QStringLiteral("Contato"), m_grpDav), 0, 3);
+    m_edContato = campo("edContato", m_grpDav);
+    gd->addWidget(m_edContato, 1, 3);
+    gd->addWidget(new QLabel(QStringLiteral("Telefone"), m_grpDav), 0, 4);
+    m_edTelefone = campo("edTelefone", m_grpDav);
+    m_edTelefone->setInputMask(QStringLiteral("(99)9999-9999;_"));
+    gd->addWidget(m_edTelefone, 1, 4);
+    m_lbEntrega = new QLabel(QStringLiteral("Entrega"), m_grpDav);
+    gd->addWidget(m_lbEntrega, 0, 5);
+    m_edDataEntrega = new QDateEdit(m_grpDav);
+    m_edDataEntrega->setObjectName(QStringLiteral("edDataEntrega"));
+    m_edDataEntrega->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    m_edDataEntrega->setDate(m_relogio().date());
+    gd->addWidget(m_edDataEntrega, 1, 5);
+    m_lbEntrega->setVisible(m_config.ImpColunas);
+    m_edDataEntrega->setVisible(m_config.ImpColunas);
+    m_lbNumComanda = new QLabel(QStringLiteral("000000000"), m_grpDav);
+    m_lbNumComanda->setObjectName(QStringLiteral("lbNumComanda"));
+    gd->addWidget(m_lbNumComanda, 1, 6);
+    esquerda->addWidget(m_grpDav);
+    connect(m_cbTipo, &QComboBox::currentIndexChanged, this, [this](int i) {
+        m_edDocumento->setInputMask(i == 1 ? QStringLiteral("99\\.999\\.999\\/9999\\-99;_")
+                                           : QStringLiteral("999\\.999\\.999\\-99;_"));
+    });
+    connect(m_edCliente, &QLineEdit::textEdited, this, [this] {
+        m_edDocumento->clear();
+        m_edTelefone->clear();
+        m_edContato->clear();
+    });
+
+    // Product line.
+    auto *linha = new QGridLayout;
+    esquerda->addLayout(linha);
+    linha->addWidget(new QLabel(QStringLiteral("Códi&go/Cód. Barras"), this), 0, 0);
+    m_edProduto = campo("edProduto", this);
+    linha->addWidget(m_edProduto, 1, 0);
+    linha->addWidget(new QLabel(QStringLiteral("Descrição produto"), this), 0, 1);
+    m_edDescricao = campo("edDescricao", this);
+    m_edDescricao->setReadOnly(true);
+    m_edDescricao->setFocusPolicy(Qt::NoFocus);
+    linha->addWidget(m_edDescricao, 1, 1);
+    linha->addWidget(new QLabel(QStringLiteral("UN"), this), 0, 2);
+    m_edUnidade = campo("edUnidade", this);
+    m_edUnidade->setReadOnly(true);
+    m_edUnidade->setMaxLength(5);
+    m_edUnidade->setFocusPolicy(Qt::NoFocus);
+    linha->addWidget(m_edUnidade, 1, 2);
+    linha->addWidget(new QLabel(QStringLiteral("Quant."), this), 0, 3);
+    m_edQuant = campo("edQuant", this);
+    m_edQuant->setAlignment(Qt::AlignRight);
+    linha->addWidget(m_edQuant, 1, 3);
+    m_lbEstoque = new QLabel(QStringLiteral("Estoque Loja"), this);
+    linha->addWidget(m_lbEstoque, 0, 4);
+    m_edEstoque = campo("edEstoque", this);
+    m_edEstoque->setReadOnly(true);
+    m_edEstoque->setFocusPolicy(Qt::NoFocus);
+    linha->addWidget(m_edEstoque, 1, 4);
+    m_lbPreco = new QLabel(QStringLiteral("Preço"), this);
+    linha->addWidget(m_lbPreco, 0, 5);
+    m_edPreco = campo("edPreco", this);
+    m_edPreco->setAlignment(Qt::AlignRight);
+    linha->addWidget(m_edPreco, 1, 5);
+    linha->setColumnStretch(1, 1);
+    for (QWidget *w : {static_cast<QWidget *>(m_lbEstoque), static_cast<QWidget *>(m_edEstoque),
+                       static_cast<QWidget *>(m_lbPreco), static_cast<QWidget *>(m_edPreco)})
+        w->hide();
+
+    // Attendant and navigator, item grid, total and observation.
+    auto *nav = new QHBoxLayout;
+    esquerda->addLayout(nav);
+    nav->addWidget(new QLabel(QStringLiteral("Funcionário:"), this));
+    m_lblFunc = new QLabel(this);
+    m_lblFunc->setObjectName(QStringLiteral("lblFunc"));
+    nav->addWidget(m_lblFunc, 1);
+    m_modeloItens = new QStandardItemModel(0, NColItens, this);
+    m_modeloItens->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descrição"),
+                                              QStringLiteral("Qtde."), QStringLiteral("Preço"),
+                                              QStringLiteral("Total"), QStringLiteral("Cancelado"),
+                                              QStringLiteral("Vendedor"), QStringLiteral("STS_IMP_ITENS")});
+    m_grade = grade("dbgEmbalagens", m_modeloItens, this);
+    m_grade->setColumnHidden(ColStsImp, true);
+    m_grade->setColumnHidden(ColTotal, true);
+    struct Nav
+    {
+        const char *nome;
+        const char *texto;
+        int passo; // 0 first, -1 prior, 1 next, 2 last
+    };
+    for (const Nav &n : {Nav{"btPrimeiro", "|<", 0}, Nav{"btAnterior", "Anterior", -1}, Nav{"btProximo", "Próximo", 1},
+                         Nav{"btUltimo", ">|", 2}}) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QLatin1String(n.nome));
+        b->setText(QString::fromUtf8(n.texto));
+        b->setFocusPolicy(Qt::NoFocus);
+        nav->addWidget(b);
+        const int passo = n.passo;
+        connect(b, &QToolButton::clicked, this, [this, passo] {
+            const int linhas = m_modeloItens->rowCount();
+            if (linhas == 0)
+                return;
+            const int atual = m_grade->currentIndex().isValid() ? m_grade->currentIndex().row() : 0;
+            const int alvo = passo == 0 ? 0 : passo == 2 ? linhas - 1 : qBound(0, atual + passo, linhas - 1);
+            m_grade->selectRow(alvo);
+        });
+    }
+    esquerda->addWidget(m_grade, 1);
+    connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { mostraObservacao(); });
+    auto *rodape = new QHBoxLayout;
+    esquerda->addLayout(rodape);
+    rodape->addWidget(new QLabel(QStringLiteral("Total:"), this));
+    m_lbTotal = new QLabel(this);
+    m_lbTotal->setObjectName(QStringLiteral("lbTotal"));
+    rodape->addWidget(m_lbTotal);
+    rodape->addWidget(new QLabel(QStringLiteral(" Observação "), this));
+    m_dbObs = campo("dbObs", this);
+    m_dbObs->setReadOnly(true);
+    m_dbObs->setFocusPolicy(Qt::NoFocus);
+    rodape->addWidget(m_dbObs, 1);
+
+    // Open list.
+    m_pnAbertas = new QGroupBox(QStringLiteral("Comandas Abertas"), this);
+    m_pnAbertas->setObjectName(QStringLiteral("pnComandasAbertas"));
+    auto *la = new QVBoxLayout(m_pnAbertas);
+    m_btAtualizar = new QPushButton(QStringLiteral("Atualizar Registros"), m_pnAbertas);
+    m_btAtualizar->setObjectName(QStringLiteral("btAtualizar"));
+    m_btAtualizar->setFocusPolicy(Qt::NoFocus);
+    la->addWidget(m_btAtualizar);
+    m_grpPeriodo = new QGroupBox(QStringLiteral(" Período: "), m_pnAbertas);
+    m_grpPeriodo->setObjectName(QStringLiteral("grpPeriodo"));
+    auto *lp = new QGridLayout(m_grpPeriodo);
+    lp->addWidget(new QLabel(QStringLiteral("Inicial"), m_grpPeriodo), 0, 0);
+    lp->addWidget(new QLabel(QStringLiteral("Final"), m_grpPeriodo), 0, 1);
+    m_edInicial = new QDateEdit(QDate(2000, 1, 1), m_grpPeriodo);
+    m_edInicial->setObjectName(QStringLiteral("edDataInicial"));
+    m_edFinal = new QDateEdit(QDate(2099, 12, 31), m_grpPeriodo);
+    m_edFinal->setObjectName(QStringLiteral("edDataFinal"));
+    for (QDateEdit *d : {m_edInicial, m_edFinal})
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    lp->addWidget(m_edInicial, 1, 0);
+    lp->addWidget(m_edFinal, 1, 1);
+    m_btPeriodo = new QPushButton(QStringLiteral("Pesquisar"), m_grpPeriodo);
+    m_btPeriodo->setObjectName(QStringLiteral("btPesquisarPeriodo"));
+    lp->addWidget(m_btPeriodo, 1, 2);
+    la->addWidget(m_grpPeriodo);
+    m_grpPeriodo->hide();
+    m_modeloAbertas = new QStandardItemModel(0, NColAbertas, this);
+    m_modeloAbertas->setHorizontalHeaderLabels({QStringLiteral(" Cód. Cli."), QStringLiteral("Cartão"),
+                                                QStringLiteral("Data"), QStringLiteral("H. Inicial"),
+                                                QStringLiteral("H. Final"), QStringLiteral("Status")});
+    m_gradeAbertas = grade("dbgComandasAbertas", m_modeloAbertas, m_pnAbertas);
+    m_gradeAbertas->setColumnWidth(ColCartao, 70);
+    m_gradeAbertas->setColumnWidth(ColData, 80);
+    m_gradeAbertas->setColumnHidden(ColCodCli, true);
+    la->addWidget(m_gradeAbertas, 1);
+    corpo->addWidget(m_pnAbertas, 2);
+    connect(m_btAtualizar, &QPushButton::clicked, this, &TfrmAtendimento::ComandasAbertas);
+    connect(m_btPeriodo, &QPushButton::clicked, this, &TfrmAtendimento::ComandasAbertas);
+    connect(m_gradeAbertas, &QTableView::clicked, this, [this](const QModelIndex &i) { pegaDaLista(i.row()); });
+
+    // Table identification, brought up by F12.
+    m_pnMesa = new QGroupBox(QStringLiteral("Identificação de  Mesa"), this);
+    m_pnMesa->setObjectName(QStringLiteral("pnIdentificaMesa"));
+    auto *lm = new QGridLayout(m_pnMesa);
+    lm->addWidget(new QLabel(QStringLiteral("Número"), m_pnMesa), 0, 0);
+    lm->addWidget(new QLabel(QStringLiteral("Ocupantes"), m_pnMesa), 0, 1);
+    m_edMesa = campo("edMesa", m_pnMesa);
+    m_edNumOcupante = campo("edNumOcupante", m_pnMesa);
+    for (QLineEdit *e : {m_edMesa, m_edNumOcupante})
+        e->setValidator(new QIntValidator(0, 999999, e));
+    lm->addWidget(m_edMesa, 1, 0);
+    lm->addWidget(m_edNumOcupante, 1, 1);
+    auto *btGravar = new QPushButton(QStringLiteral("Gravar"), m_pnMesa);
+    btGravar->setObjectName(QStringLiteral("btGravarMesa"));
+    auto *btSair = new QPushButton(QStringLiteral("Sair"), m_pnMesa);
+    btSair->setObjectName(QStringLiteral("btSairMesa"));
+    lm->addWidget(btGravar, 2, 0);
+    lm->addWidget(btSair, 2, 1);
+    esquerda->insertWidget(2, m_pnMesa);
+    m_pnMesa->hide();
+    connect(btGravar, &QPushButton::clicked, this, &TfrmAtendimento::mesaGrava);
+    connect(btSair, &QPushButton::clicked, this, &TfrmAtendimento::mesaSai);
+
+    // Status bar with its ten panels.
+    auto *barra = findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+    const QStringList textos{QStringLiteral("[ Esc = Sair ]"),
+                             QStringLiteral("[ Enter para informar Observação ]"),
+                             QStringLiteral("[ * =  Buscar Peso]"),
+                             QStringLiteral("[F3 = Localizar Orçamento]"),
+                             QStringLiteral("[F5 = Identifica Vendedor]"),
+                             QStringLiteral("[F7 = Edita Comandas Abertas]"),
+                             QStringLiteral("[F8 = Imprimir Orçamento]"),
+                             QStringLiteral("[F9 = Novo]"),
+                             QStringLiteral("[F11 = Reabrir Comanda]"),
+                             QStringLiteral("[F12 = Mesa]")};
+    for (int i = 0; i < textos.size(); ++i) {
+        auto *p = new QLabel(textos.at(i), barra);
+        p->setObjectName(QStringLiteral("Painel%1").arg(i));
+        barra->addWidget(p);
+        m_paineis << p;
+    }
+
+    m_tmRefresh = new QTimer(this);
+    m_tmRefresh->setObjectName(QStringLiteral("tmRefresh"));
+    connect(m_tmRefresh, &QTimer::timeout, this, [this] {
+        if (m_config.TempoRefreshComandaMinutos <= 0)
+            return;
+        LimpaTela();
+        ComandasAbertas();
+    });
+    if (m_config.TempoRefreshComandaMinutos > 0) {
+        m_tmRefresh->setInterval(m_config.TempoRefreshComandaMinutos * 60000);
+        m_tmRefresh->start();
+    }
+}
+
+void TfrmAtendimento::showEvent(QShowEvent *e)
+{
+    TFrmPadrao::showEvent(e);
+    try {
+        InicializaQuelvo();
+    } catch (const Error &err) {
+        MensagemErro(err.message());
+    }
+    m_grade->setColumnHidden(ColTotal, !m_config.ExibeValorTotal);
+    TrataFormulario(m_tipo);
+    m_lbMesa->setVisible(m_config.sCartaoMesa);
+    m_dbMesa->setVisible(m_config.sCartaoMesa);
+    if (!m_config.BloquearItemMesaFechada)
+        painel(6, QString());
+    m_btCondicao->raise();
+}
+
+bool TfrmAtendimento::event(QEvent *e)
+{
+    const bool r = TFrmPadrao::event(e);
+    if (e->type() == QEvent::WindowActivate)
+        ComandasAbertas();
+    return r;
+}
+
+void TfrmAtendimento::TrataFormulario(const QString &sTipo)
+{
+    const bool cond = m_geral.ModoCondominio;
+    QString colunaNumero = QStringLiteral("Cartão");
+    if (sTipo == QLatin1String("C")) {
+        m_grpDav->hide();
+        m_grpQuelvo->show();
+        m_btVincular->setVisible(m_config.GerenciaComanda);
+        painel(5, QStringLiteral("[F9 Novo]"));
+        painel(4, QStringLiteral("[F7 Edita Quelvo ]"));
+        painel(7, QString());
+        painel(8, QString());
+        painel(9, QStringLiteral("[F12 Mesa] "));
+        m_pnAbertas->setTitle(QStringLiteral("Comandas Abertas"));
+        m_editComanda->setFocus();
+    } else if (sTipo == QLatin1String("P")) {
+        painel(5, QStringLiteral("[F9 Novo ]"));
+        painel(4, QStringLiteral("[F7 Edita Pré Venda ]"));
+        painel(9, QString());
+        m_grpDav->setTitle(QStringLiteral("Pre Venda"));
+        colunaNumero = QStringLiteral("Pre Venda");
+        m_pnAbertas->setTitle(QStringLiteral("Pre Vendas"));
+        // Both groups stay: the customer group generates the number, the
+        // comanda group shows it.
+        m_grpQuelvo->show();
+        m_grpDav->show();
+        m_btVincular->hide();
+        m_cbTipo->setFocus();
+    } else if (sTipo == QLatin1String("D")) {
+        m_pnMesa->hide();
+        m_pnAbertas->setTitle(QStringLiteral("Orçamentos Abertos"));
+        colunaNumero = QStringLiteral("Orçamento");
+        painel(5, QStringLiteral("[F9 Novo]"));
+        painel(6, QString());
+        painel(9, QString());
+        m_grpDav->setTitle(QStringLiteral("Orçamento"));
+        m_grpDav->show();
+        m_grpQuelvo->hide();
+        m_lbEstoque->setVisible(m_config.MostraEstoq);
+        m_edEstoque->setVisible(m_config.MostraEstoq);
+        m_lbEstoque->setText(m_config.MostraEstoq && m_config.MostraPreco ? QStringLiteral("Est. Loja")
+                                                                           : QStringLiteral("Estoque Loja"));
+        m_lbPreco->setVisible(m_config.MostraPreco);
+        m_edPreco->setVisible(m_config.MostraPreco);
+        if (m_config.ModoSenhaCliente) {
+            m_grpPeriodo->show();
+            m_edInicial->setDate(m_relogio().date());
+            m_edFinal->setDate(m_relogio().date());
+            m_gradeAbertas->setColumnHidden(ColCodCli, false);
+            m_cbTipo->setEnabled(false);
+            m_edDocumento->setReadOnly(true);
+            m_edContato->setReadOnly(true);
+            m_edTelefone->setReadOnly(true);
+            ComandasAbertas();
+        } else {
+            m_grpPeriodo->hide();
+            m_gradeAbertas->setColumnHidden(ColCodCli, true);
+        }
+        m_edCliente->setFocus();
+    }
+    if (cond) {
+        m_lbCliente->setText(QStringLiteral("Morador"));
+        m_pnAbertas->setTitle(QStringLiteral("Lançamentos Abertos"));
+        m_grpDav->setTitle(QStringLiteral("Lançamento"));
+        colunaNumero = QStringLiteral("Lançamento");
+        m_modeloAbertas->setHeaderData(ColCodCli, Qt::Horizontal, QStringLiteral("Morador"));
+    }
+    m_modeloAbertas->setHeaderData(ColCartao, Qt::Horizontal, colunaNumero);
+}
+
+QString TfrmAtendimento::numeroFormatado(int n) const { return QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0')); }
+
+void TfrmAtendimento::focoDocumento()
+{
+    if (m_grpDav->isVisibleTo(this) && m_tipo != QLatin1String("C"))
+        m_edCliente->setFocus();
+    else
+        m_editComanda->setFocus();
+}
+
+void TfrmAtendimento::InicializaComanda()
+{
+    if (m_bCmd)
+        return;
+    m_bCmd = true;
+    struct Saida
+    {
+        TfrmAtendimento *f;
+        ~Saida()
+        {
+            f->m_bCmd = false;
+            f->m_btCondicao->show();
+            f->m_btCondicao->raise();
+        }
+    } saida{this};
+
+    using A = LancamentoComanda::Abertura;
+    A a = A::SemNumero;
+    try {
+        a = m_lanc.InicializaComanda(m_editComanda->text());
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+        return;
+    }
+    m_ultimoAberto = m_lanc.campoNumero();
+    m_numeroValido = a == A::Aberta || a == A::Nova;
+    switch (a) {
+    case A::SemNumero:
+        return;
+    case A::ForaDoIntervalo:
+        m_editComanda->setText(m_lanc.campoNumero());
+        m_modeloItens->removeRows(0, m_modeloItens->rowCount());
+        m_itens.clear();
+        m_lbTotal->clear();
+        m_editComanda->setFocus();
+        return;
+    case A::Bloqueada:
+        limpaProduto();
+        LimpaTela();
+        return;
+    case A::Aberta:
+    case A::Nova:
+        break;
+    }
+    m_editComanda->setText(m_lanc.campoNumero());
+    mostraItens();
+    mostraTotal();
+    const auto &cab = m_lanc.cabecalho();
+    if (cab) {
+        m_lbNumComanda->setText(numeroFormatado(cab->numComanda));
+        m_dbMesa->setText(cab->mesa ? QString::number(*cab->mesa) : QString());
+        if (cab->mesa) {
+            m_edMesa->setText(QString::number(*cab->mesa));
+            m_edNumOcupante->setText(cab->ocupantes ? QString::number(*cab->ocupantes) : QString());
+        }
+    } else {
+        m_dbMesa->clear();
+    }
+    if (m_config.sCartaoMesa && m_tipo == QLatin1String("C")) {
+        m_mesa.reset();
+        m_ocupantes.reset();
+        m_pnMesa->show();
+        m_edMesa->setFocus();
+        m_edMesa->selectAll();
+    } else {
+        m_pnMesa->hide();
+        m_edProduto->setFocus();
+    }
+}
+
+void TfrmAtendimento::mostraItens()
+{
+    const auto &cab = m_lanc.cabecalho();
+    try {
+        m_itens = m_lanc.ShowItems(cab ? cab->documento : 0);
+    } catch (const Error &e) {
+        m_itens.clear();
+        MensagemErro(e.message());
+    }
+    const QChar sep = m_locale.decimalPoint().at(0);
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    m_modeloItens->removeRows(0, m_modeloItens->rowCount());
+    for (const LinhaItem &i : std::as_const(m_itens)) {
+        QList<QStandardItem *> linha{celula(QString::number(i.codProd), direita),
+                                     celula(i.descricao),
+                                     celula(i.qtde.texto(3, sep), direita),
+                                     celula(i.preco.texto(2, sep), direita),
+                                     celula(i.total.texto(2, sep), direita),
+                                     celula(i.cancelado),
+                                     celula(i.codVend > 0 ? QString::number(i.codVend) : QString(), direita),
+                                     celula(i.stsImpItens)};
+        QColor cor;
+        if (i.stsImpItens == QLatin1String("T"))
+            cor = QColor(0, 0x6A, 0);
+        else if (i.stsImpItens == QLatin1String("F") && i.cancelado == QLatin1String("T"))
+            cor = Qt::red;
+        if (cor.isValid())
+            for (QStandardItem *c : linha)
+                c->setForeground(cor);
+        m_modeloItens->appendRow(linha);
+    }
+    if (!m_itens.isEmpty())
+        m_grade->selectRow(0);
+    mostraObservacao();
+}
+
+void TfrmAtendimento::mostraObservacao()
+{
+    const auto item = itemSelecionado();
+    m_dbObs->setText(item ? item->obs : QString());
+}
+
+std::optional<LinhaItem> TfrmAtendimento::itemSelecionado() const
+{
+    const QModelIndex i = m_grade->currentIndex();
+    if (!i.isValid() || i.row() >= m_itens.size())
+        return std::nullopt;
+    return m_itens.at(i.row());
+}
+
+void TfrmAtendimento::mostraTotal()
+{
+    if (m_lanc.campoNumero().isEmpty()) {
+        m_lbTotal->clear();
+        return;
+    }
+    try {
+        m_lbTotal->setText(m_lanc.SomaTotal().texto(2, m_locale.decimalPoint().at(0)));
+    } catch (const Error &e) {
+        m_lbTotal->clear();
+        MensagemErro(e.message());
+    }
+}
+
+void TfrmAtendimento::ComandasAbertas()
+{
+    try {
+        const QList<ComandaAberta> todas =
+            m_lanc.ComandasAbertas(m_edInicial->date(), m_edFinal->date(), m_config.MostrarPedidoDelivery);
+        m_abertas.clear();
+        for (const ComandaAberta &c : todas)
+            if (c.tipoDoc == m_tipo)
+                m_abertas << c;
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+        return;
+    }
+    m_modeloAbertas->removeRows(0, m_modeloAbertas->rowCount());
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    int atual = -1;
+    for (const ComandaAberta &c : std::as_const(m_abertas)) {
+        if (QString::number(c.numComanda) == m_lanc.campoNumero())
+            atual = m_modeloAbertas->rowCount();
+        m_modeloAbertas->appendRow(QList<QStandardItem *>{celula(QString::number(c.codCli), direita),
+                                    celula(QString::number(c.numComanda), direita), celula(dataBr(c.data)),
+                                    celula(hora(c.hora)), celula(hora(c.horaFinal)), celula(c.status)});
+    }
+    if (atual >= 0)
+        m_gradeAbertas->selectRow(atual);
+}
+
+void TfrmAtendimento::pegaDaLista(int linha)
+{
+    if (linha < 0 || linha >= m_abertas.size())
+        return;
+    const ComandaAberta c = m_abertas.at(linha);
+    m_lanc.setStatusItem(QStringLiteral("I"));
+    m_editComanda->setText(QString::number(c.numComanda));
+    const bool juridica = c.cnpjCpf.size() >= 12;
+    m_cbTipo->setCurrentIndex(juridica ? 1 : 0);
+    m_edCliente->setText(c.codCli ? QString::number(c.codCli) : QString());
+    m_edDocumento->setText(c.cnpjCpf);
+    m_edContato->setText(c.contato);
+    m_edTelefone->setText(c.telefone);
+    m_lbNumComanda->setText(numeroFormatado(c.numComanda));
+    if (c.dataEntrega.isValid())
+        m_edDataEntrega->setDate(c.dataEntrega.date());
+    InicializaComanda();
+    m_pnMesa->hide();
+}
+
+void TfrmAtendimento::limpaProduto()
+{
+    m_cons.fecha();
+    m_edProduto->clear();
+    m_edDescricao->clear();
+    m_edUnidade->clear();
+    m_edEstoque->clear();
+    m_edQuant->clear();
+    m_edPreco->clear();
+}
+
+void TfrmAtendimento::LimpaTela()
+{
+    m_lanc.LimpaTela();
+    limpaProduto();
+    m_lbTotal->clear();
+    m_itens.clear();
+    m_modeloItens->removeRows(0, m_modeloItens->rowCount());
+    m_dbObs->clear();
+    m_dbMesa->clear();
+    m_lblFunc->clear();
+    m_lbNumComanda->setText(QStringLiteral("000000000"));
+    m_ultimoAberto.clear();
+    m_numeroValido = false;
+    if (m_tipo == QLatin1String("C")) {
+        m_editComanda->clear();
+        m_editComanda->setFocus();
+    } else {
+        m_editComanda->clear();
+        m_edCliente->clear();
+        m_edDocumento->clear();
+        m_edTelefone->clear();
+        m_edContato->clear();
+        m_edDataEntrega->setDate(m_relogio().date());
+        m_edCliente->setFocus();
+    }
+}
+
+DadosCliente TfrmAtendimento::dadosCliente() const
+{
+    DadosCliente d;
+    if (m_tipo == QLatin1String("C"))
+        return d;
+    d.codCli = m_edCliente->text().trimmed();
+    d.juridica = m_cbTipo->currentIndex() == 1;
+    d.cnpjCpf = DocumentoSemPontuacao(m_edDocumento->text().remove(QLatin1Char('_')));
+    d.contato = m_edContato->text();
+    d.telefone = m_edTelefone->text().remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    d.dataEntrega = m_edDataEntrega->date();
+    return d;
+}
+
+// ---- Keyboard -----------------------------------------------------------------
+
+bool TfrmAtendimento::eventFilter(QObject *alvo, QEvent *evento)
+{
+    if (alvo == m_editComanda && evento->type() == QEvent::FocusOut) {
+        // Leaving the number field opens what it holds, once.
+        if (!m_bCmd && m_editComanda->text() != m_ultimoAberto && !m_editComanda->text().isEmpty())
+            QTimer::singleShot(0, this, [this] {
+                if (m_editComanda->text() != m_ultimoAberto)
+                    InicializaComanda();
+            });
+        return false;
+    }
+    if (evento->type() != QEvent::KeyPress || !alvo->isWidgetType())
+        return false;
+    auto *w = static_cast<QWidget *>(alvo);
+    auto *k = static_cast<QKeyEvent *>(evento);
+    const bool minha = w == this || isAncestorOf(w);
+    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+        // Another order screen handles the keys of its own fields.
+        if (!minha && qobject_cast<TfrmAtendimento *>(w->window()))
+            return false;
+        if (minha && w == m_edProduto && m_edProduto->text().isEmpty() && m_modeloItens->rowCount() > 0)
+            m_grade->setFocus();
+        return true;
+    }
+    if (!minha)
+        return false;
+    return tecla(w, k);
+}
+
+bool TfrmAtendimento::tecla(QWidget *alvo, QKeyEvent *k)
+{
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
+        return false;
+    switch (k->key()) {
+    case Qt::Key_F3:
+        if (m_tipo == QLatin1String("D") && LocalizaOrcamento)
+            LocalizaOrcamento(*this);
+        return true;
+    case Qt::Key_F5:
+        identificaAtendente();
+        return true;
+    case Qt::Key_F7:
+        if (GerenciaComandas)
+            GerenciaComandas(*this);
+        return true;
+    case Qt::Key_F8:
+        if (m_tipo == QLatin1String("D") && ImprimeOrcamento)
+            ImprimeOrcamento(*this);
+        return true;
+    case Qt::Key_F9:
+        LimpaTela();
+        return true;
+    case Qt::Key_F11:
+        reabreComanda();
+        return true;
+    case Qt::Key_F12:
+        mesaIdentifica();
+        return true;
+    case Qt::Key_Escape:
+        escape(alvo);
+        return true;
+    default:
+        break;
+    }
+    if (enter(k)) {
+        if (alvo == m_editComanda) {
+            InicializaComanda();
+            return true;
+        }
+        if (alvo == m_edProduto) {
+            produtoEnter();
+            return true;
+        }
+        if (alvo == m_edQuant) {
+            quantidadeEnter();
+            return true;
+        }
+        if (alvo == m_grade) {
+            observacaoItem();
+            return true;
+        }
+        if (alvo == m_edCliente) {
+            if (m_edCliente->text().trimmed().isEmpty() && !m_config.ModoSenhaCliente) {
+                geraNumero();
+                m_cbTipo->setFocus();
+            }
+            return true;
+        }
+        if (alvo == m_edTelefone) {
+            if (!m_config.ImpColunas && m_lanc.campoNumero().isEmpty())
+                geraNumero();
+            m_edProduto->setFocus();
+            return true;
+        }
+        if (alvo == m_edDataEntrega) {
+            if (m_lanc.campoNumero().isEmpty())
+                geraNumero();
+            m_edProduto->setFocus();
+            return true;
+        }
+        if (alvo == m_edMesa) {
+            m_edNumOcupante->setFocus();
+            return true;
+        }
+        if (alvo == m_edNumOcupante) {
+            mesaGrava();
+            return true;
+        }
+        return false;
+    }
+    if (alvo == m_edQuant && !k->text().isEmpty()) {
+        const QChar c = k->text().at(0);
+        if (c == QLatin1Char('*')) {
+            if (const auto peso = m_cons.BuscaPeso())
+                m_edQuant->setText(peso->texto(3, m_locale.decimalPoint().at(0)));
+            return true;
+        }
+        if (c.isPrint() && m_cons.produto() && !m_cons.AceitaTeclaQuantidade(c))
+            return true;
+    }
+    return false;
+}
+
+void TfrmAtendimento::escape(QWidget *alvo)
+{
+    const bool c = m_tipo == QLatin1String("C");
+    const bool p = m_tipo == QLatin1String("P");
+    if (alvo == m_edProduto) {
+        if (m_lanc.cabecalho() && !m_itens.isEmpty()) {
+            if ((c || p) && m_config.sImprime && ImprimeQuelvo)
+                ImprimeQuelvo(*this);
+            if (c || p) {
+                m_editComanda->clear();
+                m_itens.clear();
+                m_modeloItens->removeRows(0, m_modeloItens->rowCount());
+                m_lbTotal->clear();
+                m_editComanda->setFocus();
+            } else {
+                LimpaTela();
+            }
+        } else if (c || p) {
+            m_editComanda->clear();
+            m_itens.clear();
+            m_modeloItens->removeRows(0, m_modeloItens->rowCount());
+            m_lbTotal->clear();
+            m_editComanda->setFocus();
+        } else {
+            m_edCliente->setFocus();
+        }
+        limpaProduto();
+        return;
+    }
+    if (alvo == m_grade) {
+        m_edProduto->setFocus();
+        return;
+    }
+    if (alvo == m_edQuant) {
+        if (c || p)
+            m_editComanda->setFocus();
+        else
+            m_edCliente->setFocus();
+        return;
+    }
+    if (alvo == m_edMesa || alvo == m_edNumOcupante) {
+        mesaSai();
+        return;
+    }
+    close();
+}
+
+// ---- Product line -------------------------------------------------------------
+
+bool TfrmAtendimento::quantidadeVazia() const
+{
+    const auto q = m_cons.leQuantidade(m_edQuant->text());
+    return !q || *q <= Valor();
+}
+
+void TfrmAtendimento::aplicaQuantidadePadrao()
+{
+    if (const auto padrao = m_cons.QuantidadePadrao())
+        m_edQuant->setText(*padrao);
+    if (!m_edQuant->text().isEmpty())
+        m_edQuant->selectAll();
+}
+
+void TfrmAtendimento::produtoEnter()
+{
+    const QString texto = m_edProduto->text().trimmed();
+    if (texto.isEmpty())
+        return;
+    const int codCli = m_lanc.cabecalho() ? m_lanc.cabecalho()->codCli : 0;
+    bool achou = false;
+    try {
+        if (texto == QLatin1String("0")) {
+            TFrmPesquisaProd pesquisa(DM(), this, m_relogio().date());
+            pesquisa.exec();
+            if (pesquisa.CodProd().isEmpty()) {
+                m_edProduto->setFocus();
+                return;
+            }
+            m_edProduto->setText(pesquisa.CodProd());
+            achou = m_cons.BuscaProduto(pesquisa.CodProd(), codCli);
+        } else {
+            achou = m_cons.ProdutoDigitado(texto, codCli);
+        }
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+        achou = false;
+    }
+    const auto &prod = m_cons.produto();
+    m_edDescricao->setText(achou && prod ? prod->descricao : QString());
+    m_edUnidade->setText(achou && prod ? prod->unidade : QString());
+    m_edEstoque->setText(achou && prod ? prod->estoque.texto(3, m_locale.decimalPoint().at(0)) : QString());
+    m_edQuant->setText(m_cons.quantidadeCodigo() ? m_cons.quantidadeCodigo()->texto(3, m_locale.decimalPoint().at(0))
+                                                 : QString());
+    if (!achou) {
+        m_edProduto->setFocus();
+        m_edProduto->selectAll();
+        return;
+    }
+    m_edProduto->setText(m_cons.campoProduto());
+    const bool precoManual = m_tipo == QLatin1String("D") && m_config.MostraPreco;
+    const QChar sep = m_locale.decimalPoint().at(0);
+    if (texto == QLatin1String("0")) {
+        if (precoManual) {
+            m_edPreco->setText(m_cons.ConsultaPrecoProduto(codCli).texto(2, sep));
+            m_edPreco->setFocus();
+            m_edPreco->selectAll();
+        } else {
+            if (const auto peso = m_cons.BuscaPeso())
+                m_edQuant->setText(peso->texto(3, sep));
+            m_edQuant->setFocus();
+        }
+        return;
+    }
+    if (texto.size() >= 8) {
+        if (precoManual) {
+            m_edPreco->clear();
+            m_edPreco->setFocus();
+            return;
+        }
+        if (quantidadeVazia())
+            aplicaQuantidadePadrao();
+        gravaItem();
+        return;
+    }
+    m_edQuant->setFocus();
+    if (quantidadeVazia()) {
+        if (precoManual) {
+            m_edPreco->setText(m_cons.ConsultaPrecoProduto(codCli).texto(2, sep));
+            m_edPreco->setFocus();
+            m_edPreco->selectAll();
+        } else {
+            aplicaQuantidadePadrao();
+        }
+    }
+}
+
+void TfrmAtendimento::quantidadeEnter()
+{
+    if (!m_cons.produto()) {
+        m_edProduto->setFocus();
+        return;
+    }
+    if (m_cons.VerificaQuantidade(m_edQuant->text())) {
+        m_edQuant->setFocus();
+        m_edQuant->selectAll();
+        return;
+    }
+    gravaItem();
+}
+
+void TfrmAtendimento::gravaItem()
+{
+    // A number the screen refused (range, blocked) takes no item: it is
+    // checked again, with its message, until it is corrected.
+    if (!m_numeroValido && !m_editComanda->text().trimmed().isEmpty()) {
+        InicializaComanda();
+        if (!m_numeroValido)
+            return;
+    }
+    EntradaItem e;
+    e.quantidade = m_edQuant->text();
+    if (m_edPreco->isVisibleTo(this) && !m_edPreco->text().trimmed().isEmpty())
+        e.precoManual = Valor::deTexto(m_edPreco->text().trimmed(), m_locale.decimalPoint().at(0));
+    e.cliente = dadosCliente();
+    e.mesa = m_mesa;
+    e.ocupantes = m_ocupantes;
+
+    using S = ItemGravado::Situacao;
+    const ItemGravado r = m_lanc.InsereComanda(m_cons, e);
+    switch (r.situacao) {
+    case S::SemNumero:
+        focoDocumento();
+        return;
+    case S::QuantidadeInvalida:
+    case S::EstoqueInsuficiente:
+        m_edQuant->setFocus();
+        m_edQuant->selectAll();
+        return;
+    case S::Bloqueada:
+        LimpaTela();
+        return;
+    case S::DocumentoInvalido:
+        m_edDocumento->setFocus();
+        return;
+    case S::ContatoInvalido:
+        m_edContato->setFocus();
+        return;
+    case S::SemEstoque:
+    case S::EmFechamento:
+    case S::Erro:
+        m_edProduto->setFocus();
+        return;
+    case S::Gravado:
+    case S::SemAtendente:
+    case S::SemCliente:
+        break;
+    }
+    try {
+        m_lanc.AbreCabecalho();
+    } catch (const Error &err) {
+        MensagemErro(err.message());
+    }
+    mostraItens();
+    for (int i = 0; i < m_itens.size(); ++i)
+        if (m_itens.at(i).autonum == r.autonum)
+            m_grade->selectRow(i);
+    mostraTotal();
+    if (r.numComanda > 0)
+        m_lbNumComanda->setText(numeroFormatado(r.numComanda));
+    ComandasAbertas();
+    limpaProduto();
+    m_edProduto->setFocus();
+}
+
+// ---- Item grid ------------------------------------------------------------------
+
+void TfrmAtendimento::observacaoItem()
+{
+    const auto item = itemSelecionado();
+    if (!item || !PedeObservacao)
+        return;
+    const std::optional<QString> texto = PedeObservacao(*item);
+    bool ok = false;
+    try {
+        ok = m_lanc.GravaObservacao(item->autonum, texto);
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+    }
+    if (ok) {
+        const int linha = m_grade->currentIndex().row();
+        mostraItens();
+        if (linha >= 0 && linha < m_itens.size())
+            m_grade->selectRow(linha);
+        mostraObservacao();
+    }
+    m_edProduto->setFocus();
+}
+
+void TfrmAtendimento::identificaAtendente()
+{
+    const auto item = itemSelecionado();
+    if (!item)
+        return;
+    try {
+        m_lanc.InsereAtendente(*item);
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+    }
+    mostraItens();
+    mostraTotal();
+    m_edProduto->setFocus();
+}
+
+void TfrmAtendimento::reabreComanda()
+{
+    if (!m_lanc.cabecalho() || m_itens.isEmpty() || !m_config.BloquearItemMesaFechada) {
+        m_edProduto->setFocus();
+        return;
+    }
+    try {
+        m_lanc.ReabreComanda([this] {
+            int func = 0;
+            return IdentificaFuncionario(DM(), CODLOJA(), m_geral, QStringLiteral("Autorizar Reabertura Comanda"),
+                                         true, QStringLiteral("CHK_SANGRIAS"), &func);
+        });
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+    }
+    m_edProduto->setFocus();
+}
+
+// ---- Table --------------------------------------------------------------------
+
+void TfrmAtendimento::mesaIdentifica()
+{
+    if (!m_lanc.cabecalho() || m_lanc.cabecalho()->documento <= 0)
+        return;
+    m_pnMesa->show();
+    m_edMesa->setFocus();
+    m_edMesa->selectAll();
+}
+
+void TfrmAtendimento::mesaGrava()
+{
+    const int mesa = m_edMesa->text().toInt();
+    const int ocupantes = m_edNumOcupante->text().toInt();
+    m_mesa = mesa ? std::optional<int>(mesa) : std::nullopt;
+    m_ocupantes = ocupantes ? std::optional<int>(ocupantes) : std::nullopt;
+    if (m_config.sCartaoMesa) {
+        m_lanc.InsereMesa(m_mesa, m_ocupantes);
+        if (m_mesa)
+            m_dbMesa->setText(QString::number(*m_mesa));
+    }
+    mesaSai();
+}
+
+void TfrmAtendimento::mesaSai()
+{
+    m_pnMesa->hide();
+    m_edMesa->clear();
+    m_edNumOcupante->clear();
+    m_edProduto->setFocus();
+}
+
+// ---- Generated numbers ------------------------------------------------------------
+
+void TfrmAtendimento::geraNumero()
+{
+    int numero = 0;
+    try {
+        numero = m_lanc.MaxNumComandaDav();
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+        return;
+    }
+    m_editComanda->setText(QString::number(numero));
+    m_lbNumComanda->setText(numeroFormatado(numero));
+    using A = LancamentoComanda::Abertura;
+    A a = A::SemNumero;
+    try {
+        a = m_lanc.AbreNumeroGerado(numero);
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+        return;
+    }
+    m_ultimoAberto = m_lanc.campoNumero();
+    m_numeroValido = a == A::Aberta || a == A::Nova;
+    if (a == A::Bloqueada) {
+        LimpaTela();
+        return;
+    }
+    mostraItens();
+    mostraTotal();
+}
+
+} // namespace quelvo

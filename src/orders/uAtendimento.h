@@ -1,0 +1,171 @@
+#pragma once
+
+#include "ConsultaProduto.h"
+#include "LancamentoComanda.h"
+#include "StationSettings.h"
+#include "UFrmPadrao.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class QTimer;
+class QWidget;
+
+namespace quelvo {
+
+// The order screen in modes "C" (comanda), "D" (quote) and "P" (pre-sale):
+// number entry, product line, item grid, total and the open list. The rules
+// live in LancamentoComanda and ConsultaProduto; this window reads its
+// fields, calls them and shows what they answer.
+//
+// A top-level window of its own; several may be open. While one exists the
+// Tab key moves no focus anywhere in the program.
+class TfrmAtendimento : public TFrmPadrao
+{
+    Q_OBJECT
+public:
+    // Reads Atendimento.ini in `pasta` (InicializaQuelvo). Throws
+    // quelvo::Error when a value cannot be read or, in mode "D", when
+    // [ATENDIMENTO] CodigoCliente is 0: the window is then not created.
+    TfrmAtendimento(TDMTULMA &dm, QString modo, const TConfigGeral &geral, int codLoja, int codTerm, QString pasta,
+                    Relogio relogio = &QDateTime::currentDateTime, QLocale locale = QLocale::system(),
+                    QWidget *parent = nullptr);
+    ~TfrmAtendimento() override;
+
+    // What the main window's menus call: creates the screen, deletes it on
+    // close and shows it; on a creation error shows the error box and
+    // answers null.
+    static TfrmAtendimento *Abre(TDMTULMA &dm, const QString &modo, const TConfigGeral &geral, int codLoja,
+                                 int codTerm, const QString &pasta, QWidget *parent = nullptr);
+
+    const QString &StipoForm() const { return m_tipo; }
+    const TConfigAtendimento &Config() const { return m_config; }
+    LancamentoComanda &Lancamento() { return m_lanc; }
+
+    // Hooks of later parts; unset they do nothing.
+    // The observation dialog of an item: its result when it closed,
+    // confirmed or not (empty optional: nothing to write).
+    std::function<std::optional<QString>(const LinhaItem &)> PedeObservacao;
+    // F7 (comanda management), F8 (quote print), F3 (quote search),
+    // printing the new items when leaving a comanda, the consumer link.
+    std::function<void(TfrmAtendimento &)> GerenciaComandas;
+    std::function<void(TfrmAtendimento &)> ImprimeOrcamento;
+    std::function<void(TfrmAtendimento &)> LocalizaOrcamento;
+    std::function<void(TfrmAtendimento &)> ImprimeQuelvo;
+    std::function<void(TfrmAtendimento &)> VinculaConsumidor;
+
+    // Operations of the screen.
+    void InicializaQuelvo();
+    void TrataFormulario(const QString &sTipo);
+    void InicializaComanda();
+    void ComandasAbertas();
+    void LimpaTela();
+
+protected:
+    bool eventFilter(QObject *alvo, QEvent *evento) override;
+    bool event(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    int TopoAoAtivar() const override { return y(); }
+
+private:
+    void montaTela();
+    void mostraItens();
+    void mostraTotal();
+    void limpaProduto();
+    void focoDocumento();
+    bool tecla(QWidget *alvo, QKeyEvent *k);
+    void produtoEnter();
+    void aplicaQuantidadePadrao();
+    bool quantidadeVazia() const;
+    void quantidadeEnter();
+    void gravaItem();
+    void observacaoItem();
+    void identificaAtendente();
+    void reabreComanda();
+    void mesaIdentifica();
+    void mesaGrava();
+    void mesaSai();
+    void geraNumero();
+    void escape(QWidget *alvo);
+    void pegaDaLista(int linha);
+    void mostraObservacao();
+    std::optional<LinhaItem> itemSelecionado() const;
+    DadosCliente dadosCliente() const;
+    QString numeroFormatado(int n) const;
+    void painel(int i, const QString &texto);
+
+    QString m_tipo;
+    TConfigGeral m_geral;
+    int m_codTerm;
+    QString m_pasta;
+    Relogio m_relogio;
+    QLocale m_locale;
+    TConfigAtendimento m_config;
+    LancamentoComanda m_lanc;
+    ConsultaProduto m_cons;
+    QList<LinhaItem> m_itens;
+    QList<ComandaAberta> m_abertas;
+    bool m_bCmd = false;
+    QString m_ultimoAberto;
+    bool m_numeroValido = false;
+    std::optional<int> m_mesa;
+    std::optional<int> m_ocupantes;
+
+    QGroupBox *m_grpQuelvo = nullptr;
+    QLineEdit *m_editComanda = nullptr;
+    QLabel *m_lbMesa = nullptr;
+    QLineEdit *m_dbMesa = nullptr;
+    QPushButton *m_btVincular = nullptr;
+    QPushButton *m_btCondicao = nullptr;
+    QComboBox *m_cbCondicao = nullptr;
+    QGroupBox *m_grpDav = nullptr;
+    QComboBox *m_cbTipo = nullptr;
+    QLineEdit *m_edDocumento = nullptr;
+    QLineEdit *m_edContato = nullptr;
+    QLineEdit *m_edTelefone = nullptr;
+    QLabel *m_lbCliente = nullptr;
+    QLineEdit *m_edCliente = nullptr;
+    QLabel *m_lbEntrega = nullptr;
+    QDateEdit *m_edDataEntrega = nullptr;
+    QLabel *m_lbNumComanda = nullptr;
+    QLineEdit *m_edProduto = nullptr;
+    QLineEdit *m_edDescricao = nullptr;
+    QLineEdit *m_edUnidade = nullptr;
+    QLineEdit *m_edQuant = nullptr;
+    QLabel *m_lbEstoque = nullptr;
+    QLineEdit *m_edEstoque = nullptr;
+    QLabel *m_lbPreco = nullptr;
+    QLineEdit *m_edPreco = nullptr;
+    QLabel *m_lblFunc = nullptr;
+    QTableView *m_grade = nullptr;
+    QStandardItemModel *m_modeloItens = nullptr;
+    QLabel *m_lbTotal = nullptr;
+    QLineEdit *m_dbObs = nullptr;
+    QGroupBox *m_pnAbertas = nullptr;
+    QPushButton *m_btAtualizar = nullptr;
+    QGroupBox *m_grpPeriodo = nullptr;
+    QDateEdit *m_edInicial = nullptr;
+    QDateEdit *m_edFinal = nullptr;
+    QPushButton *m_btPeriodo = nullptr;
+    QTableView *m_gradeAbertas = nullptr;
+    QStandardItemModel *m_modeloAbertas = nullptr;
+    QGroupBox *m_pnMesa = nullptr;
+    QLineEdit *m_edMesa = nullptr;
+    QLineEdit *m_edNumOcupante = nullptr;
+    QTimer *m_tmRefresh = nullptr;
+    QList<QLabel *> m_paineis;
+};
+
+} // namespace quelvo

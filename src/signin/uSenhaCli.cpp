@@ -1,0 +1,190 @@
+#include "uSenhaCli.h"
+
+#include "Error.h"
+#include "Mensagens.h"
+#include "TecladoPadrao.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace quelvo {
+
+TFrmSenhaCli::TFrmSenhaCli(TDMTULMA &dm, int codLoja, const TConfigGeral &config, QWidget *parent)
+    : TFrmPadrao(dm, codLoja, parent), m_regras(dm, config)
+{
+    setObjectName(QStringLiteral("FrmSenhaCli"));
+    setWindowTitle(QStringLiteral("Identifica CLIENTE"));
+    for (Botao b : {Botao::Novo, Botao::Salvar, Botao::Alterar, Botao::Cancelar, Botao::Deletar, Botao::Visulizar,
+                    Botao::Imprimir, Botao::Sair, Botao::Favoritos, Botao::MenuArquivo, Botao::MenuEditar,
+                    Botao::MenuPesquisar, Botao::MenuRelatorio})
+        OcultaBotao(b);
+
+    PanelCentral()->hide();
+    auto *painel = new QFrame(this);
+    painel->setObjectName(QStringLiteral("pnDados"));
+    auto *grade = new QGridLayout(painel);
+    auto *lbCodigo = new QLabel(QStringLiteral("Código"), painel);
+    lbCodigo->setObjectName(QStringLiteral("lbCodigo"));
+    m_edCodigo = new QLineEdit(painel);
+    m_edCodigo->setObjectName(QStringLiteral("edCodigo"));
+    lbCodigo->setBuddy(m_edCodigo);
+    auto *lbSenha = new QLabel(QStringLiteral("Senha"), painel);
+    lbSenha->setObjectName(QStringLiteral("lbSenha"));
+    m_edSenha = new QLineEdit(painel);
+    m_edSenha->setObjectName(QStringLiteral("edSenha"));
+    m_edSenha->setEchoMode(QLineEdit::Password);
+    m_edSenha->setMaxLength(6);
+    lbSenha->setBuddy(m_edSenha);
+    grade->addWidget(lbCodigo, 0, 0);
+    grade->addWidget(m_edCodigo, 0, 1);
+    grade->addWidget(lbSenha, 1, 0);
+    grade->addWidget(m_edSenha, 1, 1);
+    LayoutCliente()->insertWidget(0, painel);
+
+    m_Timer1 = new QTimer(this);
+    m_Timer1->setObjectName(QStringLiteral("Timer1"));
+    m_Timer1->setInterval(1000);
+    m_Timer1->setSingleShot(true);
+    connect(m_Timer1, &QTimer::timeout, this, &TFrmSenhaCli::Timer1Timer);
+
+    Teclado()->definirAntes([this](QWidget *alvo, QKeyEvent *tecla) { return teclas(alvo, tecla); });
+
+    if (m_regras.biometriaHabilitada())
+        PainelStatus(1)->setText(QStringLiteral(" [ F8 = Biometria ]"));
+}
+
+TFrmSenhaCli::~TFrmSenhaCli() = default;
+
+int TFrmSenhaCli::executa()
+{
+    exec();
+    return result() == Yes ? Yes : No;
+}
+
+void TFrmSenhaCli::done(int resultado)
+{
+    m_Timer1->stop();
+    TFrmPadrao::done(resultado);
+    LeitorBiometrico::atual().fecha();
+}
+
+// Esc and the window's close button: "No".
+void TFrmSenhaCli::reject() { done(No); }
+
+void TFrmSenhaCli::showEvent(QShowEvent *e)
+{
+    TFrmPadrao::showEvent(e);
+    m_iCli = 0;
+    m_edCodigo->clear();
+    m_edSenha->clear();
+    // The lookup may show a message and close the dialog: after the show.
+    QTimer::singleShot(0, this, &TFrmSenhaCli::carrega);
+}
+
+void TFrmSenhaCli::carrega()
+{
+    if (!isVisible())
+        return;
+    m_regras.codCli = codCli;
+    m_regras.SolicitaSenha = m_chekSenha;
+    IdentificacaoCliente::Resultado r = IdentificacaoCliente::Resultado::Nao;
+    try {
+        r = m_regras.carrega();
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+    }
+    if (r == IdentificacaoCliente::Resultado::Nao) {
+        done(No);
+        return;
+    }
+    const bool soBiometria = m_regras.iniciaPelaBiometria();
+    m_edSenha->setEnabled(!soBiometria);
+    if (!soBiometria) {
+        m_edCodigo->setText(QString::number(codCli));
+        m_edSenha->setFocus(Qt::OtherFocusReason);
+    }
+    // The customer is fixed by the caller.
+    m_edCodigo->setEnabled(false);
+    if (m_regras.biometriaAoMostrar())
+        QTimer::singleShot(0, this, &TFrmSenhaCli::Biometria);
+}
+
+bool TFrmSenhaCli::teclas(QWidget *alvo, QKeyEvent *tecla)
+{
+    const Qt::KeyboardModifiers mods = tecla->modifiers() & ~Qt::KeypadModifier;
+    if (tecla->key() == Qt::Key_F8 && mods == Qt::NoModifier) {
+        if (m_regras.biometriaHabilitada())
+            Biometria();
+        return true;
+    }
+    if (alvo != m_edSenha)
+        return false;
+    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+        (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+        edSenhaEnter();
+        return true;
+    }
+    // A password is typed as it is: no upper-casing, no decimal separator.
+    const QString texto = tecla->text();
+    if (texto.size() == 1 && texto.at(0).isPrint() &&
+        !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        m_edSenha->insert(texto);
+        return true;
+    }
+    return false;
+}
+
+void TFrmSenhaCli::edSenhaEnter()
+{
+    if (m_Timer1->isActive())
+        return;
+    m_regras.SolicitaSenha = m_chekSenha;
+    IdentificacaoCliente::Resultado r = IdentificacaoCliente::Resultado::Continua;
+    try {
+        r = m_regras.confirmaSenha(m_edSenha->text());
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+        return;
+    }
+    switch (r) {
+    case IdentificacaoCliente::Resultado::Sim:
+        m_iCli = m_regras.Cliente();
+        done(Yes);
+        break;
+    case IdentificacaoCliente::Resultado::Nao:
+        done(No);
+        break;
+    case IdentificacaoCliente::Resultado::Continua:
+        m_edSenha->clear();
+        m_edSenha->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+}
+
+void TFrmSenhaCli::Biometria()
+{
+    if (m_Timer1->isActive() || !isVisible())
+        return;
+    IdentificacaoCliente::Resultado r = IdentificacaoCliente::Resultado::Continua;
+    try {
+        r = m_regras.biometria();
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+        return;
+    }
+    if (r != IdentificacaoCliente::Resultado::Sim)
+        return; // a failed capture or another finger keeps the dialog open
+    m_iCli = m_regras.Cliente();
+    m_edCodigo->setText(QString::number(m_iCli));
+    m_edSenha->setText(m_regras.senhaArmazenada());
+    // The finger's outcome stays on screen for a moment before the dialog closes.
+    m_Timer1->start();
+}
+
+void TFrmSenhaCli::Timer1Timer() { done(Yes); }
+
+} // namespace quelvo

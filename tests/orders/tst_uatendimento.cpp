@@ -1,0 +1,319 @@
+// The order screen driven through its fields, offscreen, on the run's engine.
+#include "BancoTeste.h"
+#include "IdentificacaoRoteiro.h"
+#include "MensagensRoteiro.h"
+#include "uAtendimento.h"
+#include "uDMTULMA.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace quelvo;
+using quelvo::test::BancoTeste;
+using quelvo::test::IdentificacaoRoteiro;
+using quelvo::test::MensagensRoteiro;
+using Tipo = Mensagens::Tipo;
+
+namespace {
+
+const QDateTime Agora(QDate(2026, 5, 10), QTime(12, 0));
+const QByteArray IniPadrao = "[ATENDIMENTO]\r\nImprime=Nao\r\nTempoRefreshComandaMinutos=2\r\n";
+
+// A row of texts.
+QStringList textos(std::initializer_list<const char *> l)
+{
+    QStringList out;
+    for (const char *t : l)
+        out << QString::fromUtf8(t);
+    return out;
+}
+
+} // namespace
+
+class TestUAtendimento : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BancoTeste> m_banco;
+    TDMTULMA *m_dm = nullptr;
+
+    std::unique_ptr<TfrmAtendimento> abre(const QString &modo = QStringLiteral("C"))
+    {
+        auto frm = std::make_unique<TfrmAtendimento>(*m_dm, modo, TConfigGeral{}, 1, 256, m_banco->station().path(),
+                                                     [] { return Agora; },
+                                                     QLocale(QLocale::Portuguese, QLocale::Brazil));
+        frm->show();
+        if (!QTest::qWaitForWindowExposed(frm.get()))
+            return nullptr;
+        return frm;
+    }
+    template<typename T>
+    static T *w(QWidget *frm, const char *nome)
+    {
+        T *c = frm->findChild<T *>(QLatin1String(nome));
+        if (!c)
+            qFatal("no widget %s", nome);
+        return c;
+    }
+    static void digita(QWidget *frm, const char *campo, const QString &texto)
+    {
+        auto *e = w<QLineEdit>(frm, campo);
+        e->setFocus();
+        e->clear();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    static QStringList linha(const QAbstractItemModel *m, int r)
+    {
+        QStringList out;
+        for (int c = 0; c < m->columnCount(); ++c)
+            out << m->index(r, c).data().toString();
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_banco = std::make_unique<BancoTeste>();
+        m_dm = &m_banco->dm();
+        m_banco->station().write(QStringLiteral("Atendimento.ini"), IniPadrao);
+        m_dm->ExecutaSQL(
+            QStringLiteral("INSERT INTO PRODUTO (COD_PROD, COD_LOJA, CODIGO_BARRAS, DESCRICAO, CHK_ATIVO, "
+                           "FLG_UNIDADE_VENDA, FLG_TIPO_PRODUTO, VLR_PRECO, COD_DEPART) VALUES "
+                           "(1, 1, '7891000000017', 'PAO FRANCES', 'T', 'UN', 'V', 0.5, 1), "
+                           "(1234, 1, NULL, 'QUEIJO', 'T', 'KG', 'V', 25, 1), "
+                           "(18, 1, NULL, 'SUCO', 'T', 'UN', 'V', 4.333, 1)"));
+        // Scale barcodes: 2 + product code of 4 digits (COD_BAL null) + amount.
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE CONFIGURACAO SET COD_BAL = NULL WHERE COD_LOJA = 1"));
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CART_BLOQUEIO (COD_CARTELA, DATA, COD_LOJA) VALUES (13, ?, 1)"),
+                         {Agora});
+    }
+    void cleanupTestCase()
+    {
+        m_dm = nullptr;
+        m_banco.reset();
+    }
+
+    // Comanda 15: by code with a quantity, by barcode, by scale barcode, an
+    // observation; the rows written, the grid, the total and the open list.
+    void comandaDePontaAPonta()
+    {
+        MensagensRoteiro caixas;
+        auto frm = abre();
+        QVERIFY(frm);
+        QCOMPARE(frm->windowTitle(), QStringLiteral("Atendimento"));
+        QCOMPARE(w<QLabel>(frm.get(), "Painel9")->text(), QStringLiteral("[F12 Mesa] "));
+        QCOMPARE(w<QTimer>(frm.get(), "tmRefresh")->interval(), 120000);
+        QVERIFY(w<QTimer>(frm.get(), "tmRefresh")->isActive());
+
+        digita(frm.get(), "EditComanda", QStringLiteral("0015"));
+        QCOMPARE(w<QLineEdit>(frm.get(), "EditComanda")->text(), QStringLiteral("15"));
+        auto *produto = w<QLineEdit>(frm.get(), "edProduto");
+        auto *quant = w<QLineEdit>(frm.get(), "edQuant");
+        QVERIFY(produto->hasFocus());
+
+        // By code: the default quantity of a piece, replaced by what is typed.
+        digita(frm.get(), "edProduto", QStringLiteral("18"));
+        QCOMPARE(w<QLineEdit>(frm.get(), "edDescricao")->text(), QStringLiteral("SUCO"));
+        QCOMPARE(quant->text(), QStringLiteral("1"));
+        QVERIFY(quant->hasFocus());
+        digita(frm.get(), "edQuant", QStringLiteral("3"));
+        QVERIFY(produto->text().isEmpty());
+        QVERIFY(produto->hasFocus());
+        // By barcode and by scale barcode: recorded at once.
+        digita(frm.get(), "edProduto", QStringLiteral("7891000000017"));
+        digita(frm.get(), "edProduto", QStringLiteral("2123400125078"));
+        QCOMPARE(caixas.textos(), QStringList());
+
+        // The observation of the selected item, through the dialog's hook.
+        auto *grade = w<QTableView>(frm.get(), "dbgEmbalagens");
+        const QAbstractItemModel *itens = grade->model();
+        QCOMPARE(itens->rowCount(), 3);
+        grade->setFocus();
+        grade->selectRow(2);
+        QString pedido;
+        frm->PedeObservacao = [&pedido](const LinhaItem &i) {
+            pedido = i.descricao;
+            return std::optional<QString>(QStringLiteral("SEM ACUCAR"));
+        };
+        QTest::keyClick(grade, Qt::Key_Return);
+        QCOMPARE(pedido, QStringLiteral("SUCO"));
+        QVERIFY(produto->hasFocus());
+
+        // Grid: by description; "Total" hidden without ExibeValorTotal.
+        QCOMPARE(linha(itens, 0), textos({"1", "PAO FRANCES", "1,000", "0,50", "0,50", "", "", ""}));
+        QCOMPARE(linha(itens, 1), textos({"1234", "QUEIJO", "5,003", "25,00", "125,08", "", "", ""}));
+        QCOMPARE(linha(itens, 2), textos({"18", "SUCO", "3,000", "4,33", "13,00", "", "", ""}));
+        QVERIFY(grade->isColumnHidden(4));
+        QCOMPARE(w<QLineEdit>(frm.get(), "dbObs")->text(), QStringLiteral("SEM ACUCAR"));
+        QCOMPARE(w<QLabel>(frm.get(), "lbTotal")->text(), QStringLiteral("138,57"));
+        const QAbstractItemModel *abertas = w<QTableView>(frm.get(), "dbgComandasAbertas")->model();
+        QCOMPARE(abertas->rowCount(), 1);
+        QCOMPARE(abertas->index(0, 1).data().toString(), QStringLiteral("15"));
+        QCOMPARE(abertas->index(0, 5).data().toString(), QStringLiteral("Aberta"));
+
+        // The rows written, with their digests.
+        QSqlQuery n = m_dm->ExecutaSQL_2(
+            QStringLiteral("SELECT DOCUMENTO, FLG_TIPO_DOC, CHK_BAIXA, COO, AUTENTICA FROM CMD_NOTA "
+                           "WHERE NUM_COMANDA = 15 AND COD_LOJA = 1"));
+        QVERIFY(n.next());
+        const int documento = n.value(0).toInt();
+        QCOMPARE(n.value(1).toString(), QStringLiteral("C"));
+        QCOMPARE(n.value(2).toString(), QStringLiteral("F"));
+        QCOMPARE(n.value(3).toInt(), 0);
+        QVERIFY(n.value(4).toLongLong() != 0);
+        QVERIFY(!n.next());
+        QSqlQuery i = m_dm->ExecutaSQL_2(
+            QStringLiteral("SELECT NUM_ITEM, COD_PROD, NUM_COMANDA, VLR_QTDE, VLR_PRECO, VLR_TOTAL, FLG_STATUS, "
+                           "CHK_CANCELADO, CHK_BAIXA, STS_IMP_ITENS, TERMINAL, OBS, AUTENTICA "
+                           "FROM CMD_ITEM WHERE DOCUMENTO = ? ORDER BY NUM_ITEM"),
+            {documento});
+        const QList<QStringList> esperado{
+            textos({"1", "18", "15", "3.000", "4.333", "12.999", "N", "", "F", "", "256", "SEM ACUCAR"}),
+            textos({"2", "1", "15", "1.000", "0.500", "0.500", "N", "", "F", "", "256", ""}),
+            textos({"3", "1234", "15", "5.003", "25.000", "125.075", "N", "", "F", "", "256", ""}),
+        };
+        for (const QStringList &e : esperado) {
+            QVERIFY(i.next());
+            const QStringList lido{i.value(0).toString(),
+                                   i.value(1).toString(),
+                                   i.value(2).toString(),
+                                   Valor::deBanco(i.value(3)).texto(3, QLatin1Char('.')),
+                                   Valor::deBanco(i.value(4)).texto(3, QLatin1Char('.')),
+                                   Valor::deBanco(i.value(5)).texto(3, QLatin1Char('.')),
+                                   i.value(6).toString(),
+                                   i.value(7).toString(),
+                                   i.value(8).toString(),
+                                   i.value(9).toString(),
+                                   i.value(10).toString(),
+                                   i.value(11).toString()};
+            QCOMPARE(lido, e);
+            QVERIFY(i.value(12).toLongLong() != 0);
+        }
+        QVERIFY(!i.next());
+
+        // Esc leaves the comanda; F9 clears; opening it again shows its items.
+        QTest::keyClick(produto, Qt::Key_Escape);
+        QVERIFY(frm->isVisible());
+        QVERIFY(w<QLineEdit>(frm.get(), "EditComanda")->hasFocus());
+        QCOMPARE(itens->rowCount(), 0);
+        digita(frm.get(), "EditComanda", QStringLiteral("15"));
+        QCOMPARE(itens->rowCount(), 3);
+        QCOMPARE(caixas.textos(), QStringList());
+    }
+
+    // F5 asks the item's attendant, F11 reopens a comanda in closing through
+    // the employee dialog, Tab moves nothing.
+    void teclas()
+    {
+        MensagensRoteiro caixas;
+        IdentificacaoRoteiro identifica;
+        auto frm = abre();
+        QVERIFY(frm);
+        digita(frm.get(), "EditComanda", QStringLiteral("20"));
+        digita(frm.get(), "edProduto", QStringLiteral("7891000000017"));
+        auto *grade = w<QTableView>(frm.get(), "dbgEmbalagens");
+        auto *produto = w<QLineEdit>(frm.get(), "edProduto");
+        QCOMPARE(grade->model()->rowCount(), 1);
+
+        identifica.responde(true, 42);
+        QTest::keyClick(produto, Qt::Key_F5);
+        QCOMPARE(identifica.pedidos, (QList<PedidoFuncionario>{PedidoFuncionario{}}));
+        QCOMPARE(grade->model()->index(0, 6).data().toString(), QStringLiteral("42"));
+
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET COO = 5 WHERE NUM_COMANDA = 20"));
+        caixas.respostas << true;
+        identifica.responde(true, 7);
+        QTest::keyClick(produto, Qt::Key_F11);
+        QCOMPARE(identifica.pedidos.last(),
+                 (PedidoFuncionario{QStringLiteral("Autorizar Reabertura Comanda"), true, QStringLiteral("CHK_SANGRIAS")}));
+        QCOMPARE(caixas.textos().last(), QStringLiteral("A Comanda 20 foi reaberta com sucesso!"));
+        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COO FROM CMD_NOTA WHERE NUM_COMANDA = 20"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+
+        // Tab with an empty product field goes to the grid, and no further.
+        QVERIFY(produto->hasFocus());
+        QTest::keyClick(produto, Qt::Key_Tab);
+        QVERIFY(grade->hasFocus());
+        auto *quant = w<QLineEdit>(frm.get(), "edQuant");
+        quant->setFocus();
+        QTest::keyClick(quant, Qt::Key_Tab);
+        QVERIFY(quant->hasFocus());
+    }
+
+    // Numbers the screen refuses, and what stays on it.
+    void numeroRecusado_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("above range") << "101" << int(Tipo::Informacao) << "Intervalo de cartão inválido! " << "101";
+        QTest::newRow("zero") << "0" << int(Tipo::Informacao) << "Intervalo de cartão inválido! " << "0";
+        QTest::newRow("blocked") << "13" << int(Tipo::Atencao) << "Comanda Bloqueada!" << "";
+    }
+    void numeroRecusado()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(int, tipo);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, campo);
+        MensagensRoteiro caixas;
+        auto frm = abre();
+        QVERIFY(frm);
+        digita(frm.get(), "EditComanda", digitado);
+        QCOMPARE(caixas.caixas.size(), 1);
+        QCOMPARE(caixas.caixas.at(0).texto, mensagem);
+        QCOMPARE(int(caixas.caixas.at(0).tipo), tipo);
+        auto *numero = w<QLineEdit>(frm.get(), "EditComanda");
+        QCOMPARE(numero->text(), campo);
+        QVERIFY(numero->hasFocus());
+        QCOMPARE(w<QTableView>(frm.get(), "dbgEmbalagens")->model()->rowCount(), 0);
+        // Nothing can be recorded on a refused number.
+        digita(frm.get(), "edProduto", QStringLiteral("18"));
+        digita(frm.get(), "edQuant", QStringLiteral("1"));
+        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM CMD_ITEM WHERE NUM_COMANDA = ?"),
+                                         {digitado.toInt()});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+
+    // A settings file that cannot be read, or a quote screen without its
+    // number block, does not open: the error box says why.
+    void naoAbre_data()
+    {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("conversion error") << "C" << QByteArray("[ATENDIMENTO]\r\nCartaoMax=abc\r\n")
+                                          << "'abc' não é um valor inteiro válido (Atendimento.ini, [ATENDIMENTO] CartaoMax)";
+        QTest::newRow("quote without CodigoCliente")
+            << "D" << IniPadrao << "É necessário configurar chave \"CodigoCliente\" no atendimento.ini ";
+    }
+    void naoAbre()
+    {
+        QFETCH(QString, modo);
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, mensagem);
+        m_banco->station().write(QStringLiteral("Atendimento.ini"), ini);
+        MensagensRoteiro caixas;
+        QPointer<TfrmAtendimento> frm =
+            TfrmAtendimento::Abre(*m_dm, modo, TConfigGeral{}, 1, 256, m_banco->station().path());
+        m_banco->station().write(QStringLiteral("Atendimento.ini"), IniPadrao);
+        QVERIFY(!frm);
+        QCOMPARE(caixas.caixas.size(), 1);
+        QCOMPARE(int(caixas.caixas.at(0).tipo), int(Tipo::Erro));
+        QCOMPARE(caixas.caixas.at(0).texto, mensagem);
+    }
+};
+
+QTEST_MAIN(TestUAtendimento)
+#include "tst_uatendimento.moc"
