@@ -700,4 +700,89 @@ bool LancamentoComanda::ReabreComanda(const std::function<bool()> &autoriza)
     return true;
 }
 
+// ---- Quote search, price condition, attendant name ---------------------------
+
+QList<OrcamentoEncontrado> LancamentoComanda::LocalizaOrcamentos(PesquisaOrcamento por, const QString &valor)
+{
+    QString v = valor.trimmed();
+    for (const QChar c : {QLatin1Char('/'), QLatin1Char('.'), QLatin1Char('\\'), QLatin1Char('-')})
+        v.remove(c);
+    if (v.isEmpty())
+        return {};
+    QString condicao;
+    QVariant valorBind = v;
+    switch (por) {
+    case PesquisaOrcamento::Numero: {
+        bool ok = false;
+        const int numero = v.toInt(&ok);
+        if (!ok)
+            return {};
+        condicao = QStringLiteral("NUM_COMANDA = ?");
+        valorBind = numero;
+        break;
+    }
+    case PesquisaOrcamento::Nome:
+        condicao = QStringLiteral("UPPER(CONTATO) LIKE ?");
+        valorBind = QLatin1Char('%') + v.toUpper() + QLatin1Char('%');
+        break;
+    case PesquisaOrcamento::Cpf:
+    case PesquisaOrcamento::Cnpj:
+        condicao = QStringLiteral("CNPJ_CPF = ?");
+        break;
+    }
+    // Only open quotes of this store: a closed number would open as a new
+    // document, and another store's quote is not this screen's.
+    QSqlQuery q = m_dm.ExecutaSQL_2(
+        QStringLiteral("SELECT CONTATO, NUM_COMANDA, DATA, HORA, HORA_FINAL, "
+                       "CASE WHEN COO > 0 THEN 'Em Fechamento' ELSE 'Aberta' END FROM CMD_NOTA "
+                       "WHERE FLG_TIPO_DOC = 'D' AND CHK_BAIXA = 'F' AND COD_LOJA = ? AND ") +
+            condicao + QStringLiteral(" ORDER BY NUM_COMANDA DESC"),
+        {m_codLoja, valorBind});
+    QList<OrcamentoEncontrado> out;
+    while (q.next()) {
+        OrcamentoEncontrado o;
+        o.contato = q.value(0).toString();
+        o.numComanda = q.value(1).toInt();
+        o.data = q.value(2).toDateTime();
+        o.hora = q.value(3).toDateTime();
+        o.horaFinal = q.value(4).toDateTime();
+        o.status = q.value(5).toString();
+        out << o;
+    }
+    return out;
+}
+
+QList<CondicaoPreco> LancamentoComanda::CondicoesPreco()
+{
+    QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT COD_CONDICAO_PRECO, DESCRICAO FROM CONDICAO_PRECO "
+                                                   "WHERE CHK_ATIVO = 'T' ORDER BY COD_CONDICAO_PRECO"));
+    QList<CondicaoPreco> out;
+    while (q.next())
+        out << CondicaoPreco{q.value(0).toInt(), q.value(1).toString()};
+    return out;
+}
+
+bool LancamentoComanda::GravaCondicaoPreco(int codCondicao)
+{
+    if (!m_cabecalho || m_cabecalho->documento <= 0)
+        return false;
+    m_dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET COD_CONDICAO_PRECO = ? WHERE DOCUMENTO = ?"),
+                    {codCondicao, m_cabecalho->documento});
+    m_cabecalho->codCondicaoPreco = codCondicao;
+    return true;
+}
+
+QString LancamentoComanda::NomeFuncionario(int codFunc)
+{
+    if (codFunc <= 0)
+        return {};
+    QSqlQuery q = m_dm.ExecutaSQL_2(
+        QStringLiteral("SELECT COD_FUNC, NOME FROM FUNCIONARIO WHERE COD_FUNC = ? AND COD_LOJA = ?"),
+        {codFunc, m_codLoja});
+    if (!q.next())
+        return {};
+    return QStringLiteral("%1").arg(q.value(0).toInt(), 3, 10, QLatin1Char('0')) + QLatin1Char('-') +
+           q.value(1).toString();
+}
+
 } // namespace quelvo

@@ -127,6 +127,27 @@ struct ItemGravado
     bool gravado() const { return situacao == Situacao::Gravado; }
 };
 
+// A quote found by the quote search.
+struct OrcamentoEncontrado
+{
+    QString contato;
+    int numComanda = 0;
+    QDateTime data;
+    QDateTime hora;
+    QDateTime horaFinal;
+    QString status; // "Em Fechamento" / "Aberta"
+};
+
+// The search kinds of the quote search ("Pesquisa Por").
+enum class PesquisaOrcamento { Numero, Nome, Cpf, Cnpj };
+
+// An active price condition (CONDICAO_PRECO).
+struct CondicaoPreco
+{
+    int codigo = 0;
+    QString descricao;
+};
+
 // Recording of items on the order screen in modes C, D and P: number entry,
 // header and item writes, numbering, totals, service fee, table, attendant
 // and customer per item, closing and reopening. Widget-free: the window
@@ -246,6 +267,18 @@ public:
     // F11: question, authorization (the employee dialog with CHK_SANGRIAS,
     // true when it closed with OK), COO := 0, message. False when nothing changed.
     bool ReabreComanda(const std::function<bool()> &autoriza);
+
+    // The open quotes of this store found by a search kind and a typed value
+    // ("/", ".", "\\" and "-" dropped); an empty value finds nothing.
+    QList<OrcamentoEncontrado> LocalizaOrcamentos(PesquisaOrcamento por, const QString &valor);
+
+    // The active price conditions, by code.
+    QList<CondicaoPreco> CondicoesPreco();
+    // Stores the price condition on the open header; false when none is open.
+    bool GravaCondicaoPreco(int codCondicao);
+
+    // "000-NAME" of an employee of this store, empty when there is none.
+    QString NomeFuncionario(int codFunc);
 
 private:
     QString chave(int numero) const;

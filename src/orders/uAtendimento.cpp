@@ -8,6 +8,7 @@
 #include "UPesq_Produto.h"
 #include "ValidadorDocumento.h"
 #include "uComandaConsumidor.h"
+#include "uLocalizaOrcamento.h"
 #include "uPesquisaObsCmd.h"
 
 #include <QApplication>
@@ -120,11 +121,18 @@ TfrmAtendimento::TfrmAtendimento(TDMTULMA &dm, QString modo, const TConfigGeral 
         return func;
     };
 
+    LocalizaOrcamento = [](TfrmAtendimento &tela) { tela.m_pnLocaliza->Abre(); };
+
     setWindowTitle(QStringLiteral("Atendimento"));
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     Teclado()->definirLocale(m_locale);
     montaTela();
     resize(1006, 653);
+
+    m_pnLocaliza = new TLocalizaOrcamento(
+        [this](PesquisaOrcamento por, const QString &valor) { return m_lanc.LocalizaOrcamentos(por, valor); }, this);
+    connect(m_pnLocaliza, &TLocalizaOrcamento::escolhido, this, [this](int numero) { abreOrcamento(numero); });
+    carregaCondicoes();
 
     // After the base keyboard, so that this window sees its keys first.
     qApp->installEventFilter(this);
@@ -218,6 +226,8 @@ void TfrmAtendimento::montaTela()
     gq->addWidget(m_btCondicao, 1, 3);
     m_btCondicao->raise();
     esquerda->addWidget(m_grpQuelvo);
+    connect(m_btCondicao, &QPushButton::clicked, this, [this] { condicaoPreco(); });
+    connect(m_cbCondicao, &QComboBox::activated, this, [this](int i) { escolheCondicao(i); });
     connect(m_btVincular, &QPushButton::clicked, this, [this] {
         if (VinculaConsumidor)
             VinculaConsumidor(*this);
@@ -347,7 +357,11 @@ void TfrmAtendimento::montaTela()
     }
     esquerda->addWidget(m_grade, 1);
     connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { mostraObservacao(); });
+            [this] {
+                mostraObservacao();
+                const auto item = itemSelecionado();
+                MostraFunc(item ? item->codVend : 0);
+            });
     auto *rodape = new QHBoxLayout;
     esquerda->addLayout(rodape);
     rodape->addWidget(new QLabel(QStringLiteral("Total:"), this));
@@ -742,6 +756,92 @@ void TfrmAtendimento::pegaDaLista(int linha)
     m_pnMesa->hide();
 }
 
+// The quote chosen in the search opens by its number: through its row of
+// the open list when it is there, else straight from its header.
+void TfrmAtendimento::abreOrcamento(int numero)
+{
+    m_pnLocaliza->hide();
+    for (int r = 0; r < m_abertas.size(); ++r)
+        if (m_abertas.at(r).numComanda == numero && m_abertas.at(r).tipoDoc == m_tipo) {
+            m_gradeAbertas->selectRow(r);
+            pegaDaLista(r);
+            m_lbNumComanda->setText(QStringLiteral("%1").arg(numero, 10, 10, QLatin1Char('0')));
+            return;
+        }
+    m_lanc.setStatusItem(QStringLiteral("I"));
+    m_editComanda->setText(QString::number(numero));
+    InicializaComanda();
+    if (const auto &cab = m_lanc.cabecalho()) {
+        m_cbTipo->setCurrentIndex(cab->cnpjCpf.size() >= 12 ? 1 : 0);
+        m_edCliente->setText(cab->codCli ? QString::number(cab->codCli) : QString());
+        m_edDocumento->setText(cab->cnpjCpf);
+        m_edContato->setText(cab->contato);
+        m_edTelefone->setText(cab->telefone);
+        const QDateTime entrega = cab->dataEntrega.isValid() ? cab->dataEntrega : cab->data;
+        if (entrega.isValid())
+            m_edDataEntrega->setDate(entrega.date());
+    }
+    m_lbNumComanda->setText(QStringLiteral("%1").arg(numero, 10, 10, QLatin1Char('0')));
+    m_pnMesa->hide();
+}
+
+void TfrmAtendimento::carregaCondicoes()
+{
+    m_cbCondicao->clear();
+    try {
+        for (const CondicaoPreco &c : m_lanc.CondicoesPreco())
+            m_cbCondicao->addItem(c.descricao, c.codigo);
+    } catch (const Error &) {
+        // The box stays empty; nothing else depends on it.
+    }
+}
+
+void TfrmAtendimento::condicaoPreco()
+{
+    const auto &cab = m_lanc.cabecalho();
+    if (!cab || cab->documento <= 0) {
+        Mensagem(QStringLiteral("Adicione primeiro um item à comanda."));
+        return;
+    }
+    int func = 0;
+    if (!IdentificaFuncionario(DM(), CODLOJA(), m_geral, QStringLiteral("Atribuir Condição de Preço"), true,
+                               QStringLiteral("CHK_DESCONTOS"), &func))
+        return;
+    const int atual = cab->codCondicaoPreco ? m_cbCondicao->findData(*cab->codCondicaoPreco) : -1;
+    m_cbCondicao->setCurrentIndex(atual);
+    m_btCondicao->hide();
+}
+
+void TfrmAtendimento::escolheCondicao(int indice)
+{
+    if (indice < 0 || m_btCondicao->isVisible())
+        return;
+    try {
+        m_lanc.GravaCondicaoPreco(m_cbCondicao->itemData(indice).toInt());
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+    }
+    m_edProduto->setFocus();
+}
+
+void TfrmAtendimento::MostraFunc(int cdFunc)
+{
+    m_lblFunc->clear();
+    QString texto;
+    try {
+        texto = m_lanc.NomeFuncionario(cdFunc);
+    } catch (const Error &) {
+        return;
+    }
+    if (texto.isEmpty())
+        return;
+    if (const auto &cab = m_lanc.cabecalho()) {
+        const QDateTime data = cab->dataEntrega.isValid() ? cab->dataEntrega : cab->data;
+        texto += QStringLiteral("  ") + dataBr(data) + QLatin1Char(' ') + hora(cab->horaFinal);
+    }
+    m_lblFunc->setText(texto);
+}
+
 void TfrmAtendimento::limpaProduto()
 {
     m_cons.fecha();
@@ -822,6 +922,8 @@ bool TfrmAtendimento::eventFilter(QObject *alvo, QEvent *evento)
     }
     if (!minha)
         return false;
+    if (m_pnLocaliza->isAncestorOf(w) && m_pnLocaliza->tecla(w, k))
+        return true;
     return tecla(w, k);
 }
 
@@ -1171,6 +1273,7 @@ void TfrmAtendimento::identificaAtendente()
     mostraItens();
     mostraTotal();
     m_edProduto->setFocus();
+    MostraFunc(m_lanc.atendente());
 }
 
 void TfrmAtendimento::reabreComanda()

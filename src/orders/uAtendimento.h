@@ -25,6 +25,8 @@ class QWidget;
 
 namespace quelvo {
 
+class TLocalizaOrcamento;
+
 // The order screen in modes "C" (comanda), "D" (quote) and "P" (pre-sale):
 // number entry, product line, item grid, total and the open list. The rules
 // live in LancamentoComanda and ConsultaProduto; this window reads its
@@ -72,6 +74,9 @@ public:
     void InicializaComanda();
     void ComandasAbertas();
     void LimpaTela();
+    // Shows an employee ("000-NAME", then the comanda's date and final hour)
+    // in lblFunc; empty when there is none.
+    void MostraFunc(int cdFunc);
 
 protected:
     bool eventFilter(QObject *alvo, QEvent *evento) override;
@@ -100,6 +105,10 @@ private:
     void geraNumero();
     void escape(QWidget *alvo);
     void pegaDaLista(int linha);
+    void abreOrcamento(int numero);
+    void condicaoPreco();
+    void escolheCondicao(int indice);
+    void carregaCondicoes();
     void mostraObservacao();
     std::optional<LinhaItem> itemSelecionado() const;
     DadosCliente dadosCliente() const;
@@ -165,6 +174,7 @@ private:
     QLineEdit *m_edMesa = nullptr;
     QLineEdit *m_edNumOcupante = nullptr;
     QTimer *m_tmRefresh = nullptr;
+    TLocalizaOrcamento *m_pnLocaliza = nullptr;
     QList<QLabel *> m_paineis;
 };
 

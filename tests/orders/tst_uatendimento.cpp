@@ -5,7 +5,10 @@
 #include "uAtendimento.h"
 #include "uDMTULMA.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -94,6 +97,40 @@ private slots:
         m_dm->ExecutaSQL(QStringLiteral("UPDATE CONFIGURACAO SET COD_BAL = NULL WHERE COD_LOJA = 1"));
         m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CART_BLOQUEIO (COD_CARTELA, DATA, COD_LOJA) VALUES (13, ?, 1)"),
                          {Agora});
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CONDICAO_PRECO (COD_CONDICAO_PRECO, DESCRICAO, CHK_ATIVO) VALUES "
+                                        "(1, 'A VISTA', 'T'), (2, 'INATIVA', 'F'), (3, 'ATACADO', 'T')"));
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO FUNCIONARIO (COD_FUNC, COD_LOJA, NOME, CHK_ATIVO) VALUES "
+                                        "(42, 1, 'CARLOS', 'T'), (42, 2, 'OUTRA LOJA', 'T')"));
+        // Quotes: open, in closing, closed, of another store, with an
+        // apostrophe, and one whose only item is cancelled (not in the open list).
+        struct Orcamento
+        {
+            int numero;
+            const char *contato;
+            const char *cpf;
+            const char *baixa;
+            int loja;
+            int coo;
+            const char *cancelado;
+        };
+        const Orcamento orcamentos[] = {
+            {200001, "MARIA SILVA", "12345678909", "F", 1, 0, "F"}, {200002, "JOAO SOUZA", "98765432100", "F", 1, 3, "F"},
+            {200003, "MARIA CLARA", "11111111111", "T", 1, 0, "F"}, {200004, "MARIA LOJA2", "22222222222", "F", 2, 0, "F"},
+            {200005, "JOANA D'ARC MARIA", "33333333333", "F", 1, 0, "F"}, {200006, "ANA", "44444444444", "F", 1, 0, "T"},
+        };
+        for (const Orcamento &o : orcamentos) {
+            m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CMD_NOTA (NUM_COMANDA, FLG_TIPO_DOC, COD_LOJA, DATA, HORA, "
+                                            "HORA_FINAL, CHK_BAIXA, COO, CNPJ_CPF, CONTATO) "
+                                            "VALUES (?, 'D', ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             {o.numero, o.loja, QDateTime(Agora.date(), QTime(0, 0)), Agora, Agora,
+                              QString::fromLatin1(o.baixa), o.coo, QString::fromLatin1(o.cpf),
+                              QString::fromLatin1(o.contato)});
+            m_dm->ExecutaSQL(
+                QStringLiteral("INSERT INTO CMD_ITEM (DOCUMENTO, NUM_COMANDA, NUM_ITEM, COD_LOJA, COD_PROD, VLR_QTDE, "
+                               "VLR_PRECO, VLR_TOTAL, CHK_BAIXA, CHK_CANCELADO) SELECT DOCUMENTO, NUM_COMANDA, 1, "
+                               "COD_LOJA, 18, 1, 4.333, 4.333, 'F', ? FROM CMD_NOTA WHERE NUM_COMANDA = ?"),
+                {QString::fromLatin1(o.cancelado), o.numero});
+        }
     }
     void cleanupTestCase()
     {
@@ -227,6 +264,8 @@ private slots:
         QTest::keyClick(produto, Qt::Key_F5);
         QCOMPARE(identifica.pedidos, (QList<PedidoFuncionario>{PedidoFuncionario{}}));
         QCOMPARE(grade->model()->index(0, 6).data().toString(), QStringLiteral("42"));
+        // The attendant of this store by name, then the comanda's date.
+        QVERIFY(w<QLabel>(frm.get(), "lblFunc")->text().startsWith(QStringLiteral("042-CARLOS  10/05/2026 ")));
 
         m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET COO = 5 WHERE NUM_COMANDA = 20"));
         caixas.respostas << true;
@@ -247,6 +286,151 @@ private slots:
         quant->setFocus();
         QTest::keyClick(quant, Qt::Key_Tab);
         QVERIFY(quant->hasFocus());
+    }
+
+    // F3 in a quote screen: the open quotes of this store by number, part
+    // of the contact (typed text bound, apostrophe included) or CPF.
+    void localizaOrcamento_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QStringList>("numeros");
+        QTest::newRow("number") << "rbOrcamento" << "200002" << QStringList{QStringLiteral("200002")};
+        QTest::newRow("closed number") << "rbOrcamento" << "200003" << QStringList();
+        QTest::newRow("name part, any case")
+            << "rbNome" << "maria" << QStringList{QStringLiteral("200005"), QStringLiteral("200001")};
+        QTest::newRow("apostrophe") << "rbNome" << "D'ARC" << QStringList{QStringLiteral("200005")};
+        QTest::newRow("cpf") << "rbCpf" << "98765432100" << QStringList{QStringLiteral("200002")};
+    }
+    void localizaOrcamento()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, valor);
+        QFETCH(QStringList, numeros);
+        m_banco->station().write(QStringLiteral("Atendimento.ini"), "[ATENDIMENTO]\r\nCodigoCliente=3\r\n");
+        MensagensRoteiro caixas;
+        auto frm = abre(QStringLiteral("D"));
+        m_banco->station().write(QStringLiteral("Atendimento.ini"), IniPadrao);
+        QVERIFY(frm);
+        auto *painel = w<QWidget>(frm.get(), "pnLocaliza");
+        QVERIFY(!painel->isVisible());
+        QTest::keyClick(w<QLineEdit>(frm.get(), "edCliente"), Qt::Key_F3);
+        QVERIFY(painel->isVisible());
+        QVERIFY(w<QRadioButton>(frm.get(), "rbOrcamento")->isChecked());
+        w<QRadioButton>(frm.get(), tipo.toLatin1().constData())->setChecked(true);
+        digita(frm.get(), "edLocaliza", valor);
+        const QAbstractItemModel *achados = w<QTableView>(frm.get(), "dbgLocaliza")->model();
+        QStringList lidos;
+        for (int r = 0; r < achados->rowCount(); ++r)
+            lidos << achados->index(r, 1).data().toString();
+        QCOMPARE(lidos, numeros);
+        if (valor == QLatin1String("200002"))
+            QCOMPARE(linha(achados, 0), textos({"JOAO SOUZA", "200002", "10/05/2026", "12:00:00", "12:00:00",
+                                                "Em Fechamento"}));
+        QTest::keyClick(w<QLineEdit>(frm.get(), "edLocaliza"), Qt::Key_Escape);
+        QVERIFY(!painel->isVisible());
+        QVERIFY(frm->isVisible());
+        QCOMPARE(caixas.textos(), QStringList());
+    }
+
+    // The quote chosen in the results opens, not the open list's current
+    // row; a quote missing from the open list opens from its header.
+    void orcamentoEscolhidoAbre()
+    {
+        m_banco->station().write(QStringLiteral("Atendimento.ini"), "[ATENDIMENTO]\r\nCodigoCliente=3\r\n");
+        MensagensRoteiro caixas;
+        auto frm = abre(QStringLiteral("D"));
+        m_banco->station().write(QStringLiteral("Atendimento.ini"), IniPadrao);
+        QVERIFY(frm);
+        frm->ComandasAbertas();
+        auto *abertas = w<QTableView>(frm.get(), "dbgComandasAbertas");
+        int linhaJoao = -1;
+        for (int r = 0; r < abertas->model()->rowCount(); ++r)
+            if (abertas->model()->index(r, 1).data().toString() == QLatin1String("200002"))
+                linhaJoao = r;
+        QVERIFY(linhaJoao >= 0);
+        abertas->selectRow(linhaJoao);
+
+        QTest::keyClick(w<QLineEdit>(frm.get(), "edCliente"), Qt::Key_F3);
+        w<QRadioButton>(frm.get(), "rbNome")->setChecked(true);
+        digita(frm.get(), "edLocaliza", QStringLiteral("MARIA"));
+        auto *achados = w<QTableView>(frm.get(), "dbgLocaliza");
+        QCOMPARE(achados->model()->rowCount(), 2);
+        const QModelIndex maria = achados->model()->index(1, 0);
+        QCOMPARE(achados->model()->index(1, 1).data().toString(), QStringLiteral("200001"));
+        QTest::mouseClick(achados->viewport(), Qt::LeftButton, {}, achados->visualRect(maria).center());
+        QTest::mouseDClick(achados->viewport(), Qt::LeftButton, {}, achados->visualRect(maria).center());
+        QVERIFY(!w<QWidget>(frm.get(), "pnLocaliza")->isVisible());
+        QCOMPARE(w<QLineEdit>(frm.get(), "EditComanda")->text(), QStringLiteral("200001"));
+        QCOMPARE(w<QLabel>(frm.get(), "lbNumComanda")->text(), QStringLiteral("0000200001"));
+        QCOMPARE(w<QLineEdit>(frm.get(), "edContato")->text(), QStringLiteral("MARIA SILVA"));
+        QCOMPARE(w<QTableView>(frm.get(), "dbgEmbalagens")->model()->rowCount(), 1);
+        QCOMPARE(frm->Lancamento().StatusItem(), QStringLiteral("I"));
+
+        // By keyboard, a quote whose items are all cancelled.
+        QTest::keyClick(w<QLineEdit>(frm.get(), "edProduto"), Qt::Key_F3);
+        w<QRadioButton>(frm.get(), "rbNome")->setChecked(true);
+        digita(frm.get(), "edLocaliza", QStringLiteral("ANA"));
+        QCOMPARE(achados->model()->rowCount(), 2);
+        QCOMPARE(achados->model()->index(0, 1).data().toString(), QStringLiteral("200006"));
+        achados->setFocus();
+        achados->selectRow(0);
+        QTest::keyClick(achados, Qt::Key_Return);
+        QCOMPARE(w<QLineEdit>(frm.get(), "EditComanda")->text(), QStringLiteral("200006"));
+        QCOMPARE(w<QLabel>(frm.get(), "lbNumComanda")->text(), QStringLiteral("0000200006"));
+        QCOMPARE(w<QLineEdit>(frm.get(), "edContato")->text(), QStringLiteral("ANA"));
+        QVERIFY(frm->Lancamento().cabecalho());
+        QCOMPARE(frm->Lancamento().cabecalho()->numComanda, 200006);
+        QCOMPARE(caixas.textos(), QStringList());
+    }
+
+    // The price condition: refused without a header, asked through the
+    // employee dialog, then the active conditions; the choice is stored on
+    // the open header.
+    void condicaoPreco()
+    {
+        MensagensRoteiro caixas;
+        IdentificacaoRoteiro identifica;
+        auto frm = abre();
+        QVERIFY(frm);
+        auto *botao = w<QPushButton>(frm.get(), "btCondicaoPreco");
+        auto *caixa = w<QComboBox>(frm.get(), "cbCondicaoPreco");
+        digita(frm.get(), "EditComanda", QStringLiteral("30"));
+        botao->click();
+        QCOMPARE(caixas.caixas.size(), 1);
+        QCOMPARE(caixas.caixas.at(0).texto, QStringLiteral("Adicione primeiro um item à comanda."));
+        QCOMPARE(int(caixas.caixas.at(0).tipo), int(Tipo::Informacao));
+        QVERIFY(identifica.pedidos.isEmpty());
+
+        digita(frm.get(), "edProduto", QStringLiteral("7891000000017"));
+        identifica.responde(false);
+        botao->click();
+        QCOMPARE(identifica.pedidos,
+                 (QList<PedidoFuncionario>{
+                     {QStringLiteral("Atribuir Condição de Preço"), true, QStringLiteral("CHK_DESCONTOS")}}));
+        QVERIFY(botao->isVisible());
+
+        identifica.responde(true, 7);
+        botao->click();
+        QVERIFY(!botao->isVisible());
+        QVERIFY(caixa->isVisible());
+        QStringList opcoes;
+        for (int i = 0; i < caixa->count(); ++i)
+            opcoes << caixa->itemText(i);
+        QCOMPARE(opcoes, (QStringList{QStringLiteral("A VISTA"), QStringLiteral("ATACADO")}));
+        caixa->setCurrentIndex(1);
+        emit caixa->activated(1);
+        QVERIFY(w<QLineEdit>(frm.get(), "edProduto")->hasFocus());
+        QSqlQuery q = m_dm->ExecutaSQL_2(
+            QStringLiteral("SELECT COD_CONDICAO_PRECO FROM CMD_NOTA WHERE NUM_COMANDA = 30 AND FLG_TIPO_DOC = 'C'"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 3);
+        QVERIFY(!q.next());
+
+        // Opening a number covers the box again.
+        digita(frm.get(), "EditComanda", QStringLiteral("30"));
+        QVERIFY(botao->isVisible());
+        QCOMPARE(caixas.caixas.size(), 1);
     }
 
     // Numbers the screen refuses, and what stays on it.
