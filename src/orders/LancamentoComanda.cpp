@@ -1,5 +1,6 @@
 #include "LancamentoComanda.h"
 
+#include "Dialect.h"
 #include "Error.h"
 #include "Mensagens.h"
 #include "uDMTULMA.h"
@@ -783,6 +784,43 @@ QString LancamentoComanda::NomeFuncionario(int codFunc)
         return {};
     return QStringLiteral("%1").arg(q.value(0).toInt(), 3, 10, QLatin1Char('0')) + QLatin1Char('-') +
            q.value(1).toString();
+}
+
+// ---- Customer of quotes and pre-sales ------------------------------------------------
+
+QString LancamentoComanda::TelefoneCliente(const QString &telefone)
+{
+    QString d = digitos(telefone);
+    if (d.startsWith(QLatin1Char('0')))
+        d.remove(0, 1);
+    return d;
+}
+
+std::optional<ClienteEncontrado> LancamentoComanda::BuscaCliente(int codCli)
+{
+    QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT COD_CLI, NOME, TELEFONE FROM CLIENTE "
+                                                   "WHERE COD_CLI = ? AND COD_LOJA = ? AND CHK_ATIVO = 'T'"),
+                                    {codCli, m_codLoja});
+    if (!q.next())
+        return std::nullopt;
+    return ClienteEncontrado{q.value(0).toInt(), q.value(1).toString(), TelefoneCliente(q.value(2).toString())};
+}
+
+QList<ClienteEncontrado> LancamentoComanda::PesquisaClientes(const QString &inicioNome)
+{
+    QString sql = QStringLiteral("SELECT COD_CLI, NOME, TELEFONE FROM CLIENTE WHERE COD_LOJA = ? AND CHK_ATIVO = 'T'");
+    QVariantList binds{m_codLoja};
+    if (!inicioNome.isEmpty()) {
+        sql += QStringLiteral(" AND ") + m_dm.dialect().foldCase(QStringLiteral("NOME")) + QStringLiteral(" LIKE ?") +
+               Dialect::likeEscape();
+        binds << Dialect::escapeLike(inicioNome.toUpper()) + QLatin1Char('%');
+    }
+    sql += QStringLiteral(" ORDER BY NOME, COD_CLI");
+    QSqlQuery q = m_dm.ExecutaSQL_2(sql, binds);
+    QList<ClienteEncontrado> out;
+    while (q.next())
+        out << ClienteEncontrado{q.value(0).toInt(), q.value(1).toString(), TelefoneCliente(q.value(2).toString())};
+    return out;
 }
 
 } // namespace quelvo

@@ -138,6 +138,14 @@ struct OrcamentoEncontrado
     QString status; // "Em Fechamento" / "Aberta"
 };
 
+// A customer of the store as the customer group takes it (CLIENTE).
+struct ClienteEncontrado
+{
+    int codCli = 0;
+    QString nome;
+    QString telefone; // digits, without one leading "0"
+};
+
 // The search kinds of the quote search ("Pesquisa Por").
 enum class PesquisaOrcamento { Numero, Nome, Cpf, Cnpj };
 
@@ -220,6 +228,14 @@ public:
     int atendente() const { return m_atendente; }
     void setAtendente(int codFunc) { m_atendente = codFunc; }
     const QString &cliente() const { return m_cliente; }
+    // Typing in the customer code: the identified customer is forgotten, and
+    // the identified attendant too with ForcarSenha.
+    void EsqueceCliente()
+    {
+        m_cliente.clear();
+        if (m_config.ForcarSenha)
+            m_atendente = 0;
+    }
     // LimpaTela's data part.
     void LimpaTela();
 
@@ -276,6 +292,16 @@ public:
     QList<CondicaoPreco> CondicoesPreco();
     // Stores the price condition on the open header; false when none is open.
     bool GravaCondicaoPreco(int codCondicao);
+
+    // ---- Customer of quotes and pre-sales ------------------------------------
+    // The active customer of this store with that code. Throws quelvo::Error.
+    std::optional<ClienteEncontrado> BuscaCliente(int codCli);
+    // Active customers of this store whose name begins with the text (any
+    // case; "%" and "_" are plain characters), by name; all of them when the
+    // text is empty. Throws quelvo::Error.
+    QList<ClienteEncontrado> PesquisaClientes(const QString &inicioNome);
+    // A stored telephone as the telephone field takes it.
+    static QString TelefoneCliente(const QString &telefone);
 
     // "000-NAME" of an employee of this store, empty when there is none.
     QString NomeFuncionario(int codFunc);

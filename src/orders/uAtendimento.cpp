@@ -9,6 +9,7 @@
 #include "ValidadorDocumento.h"
 #include "uComandaConsumidor.h"
 #include "uLocalizaOrcamento.h"
+#include "uPesquisaCliente.h"
 #include "uPesquisaObsCmd.h"
 
 #include <QApplication>
@@ -132,6 +133,14 @@ TfrmAtendimento::TfrmAtendimento(TDMTULMA &dm, QString modo, const TConfigGeral 
     m_pnLocaliza = new TLocalizaOrcamento(
         [this](PesquisaOrcamento por, const QString &valor) { return m_lanc.LocalizaOrcamentos(por, valor); }, this);
     connect(m_pnLocaliza, &TLocalizaOrcamento::escolhido, this, [this](int numero) { abreOrcamento(numero); });
+    m_pnPesquisaCliente = new TPesquisaCliente(
+        [this](const QString &nome) { return m_lanc.PesquisaClientes(nome); }, this);
+    connect(m_pnPesquisaCliente, &TPesquisaCliente::escolhido, this, [this](const ClienteEncontrado &c) {
+        preencheCliente(c);
+        m_cbTipo->setFocus();
+    });
+    connect(m_pnPesquisaCliente, &TPesquisaCliente::saiu, this, [this] { m_edCliente->setFocus(); });
+    connect(m_btPesquisaCliente, &QPushButton::clicked, this, [this] { m_pnPesquisaCliente->Abre(); });
     carregaCondicoes();
 
     // After the base keyboard, so that this window sees its keys first.
@@ -240,7 +249,16 @@ void TfrmAtendimento::montaTela()
     m_lbCliente = new QLabel(QStringLiteral("Cod. Cliente"), m_grpDav);
     gd->addWidget(m_lbCliente, 0, 0);
     m_edCliente = campo("edCliente", m_grpDav);
-    gd->addWidget(m_edCliente, 1, 0);
+    m_btPesquisaCliente = new QPushButton(QStringLiteral("..."), m_grpDav);
+    m_btPesquisaCliente->setObjectName(QStringLiteral("btPesquisaCliente"));
+    m_btPesquisaCliente->setFocusPolicy(Qt::NoFocus);
+    {
+        auto *codigo = new QHBoxLayout;
+        codigo->setContentsMargins(0, 0, 0, 0);
+        codigo->addWidget(m_edCliente);
+        codigo->addWidget(m_btPesquisaCliente);
+        gd->addLayout(codigo, 1, 0);
+    }
     gd->addWidget(new QLabel(QStringLiteral("Tipo"), m_grpDav), 0, 1);
     m_cbTipo = new QComboBox(m_grpDav);
     m_cbTipo->setObjectName(QStringLiteral("cbTipo"));
@@ -275,6 +293,7 @@ void TfrmAtendimento::montaTela()
                                            : QStringLiteral("999\\.999\\.999\\-99;_"));
     });
     connect(m_edCliente, &QLineEdit::textEdited, this, [this] {
+        m_lanc.EsqueceCliente();
         m_edDocumento->clear();
         m_edTelefone->clear();
         m_edContato->clear();
@@ -924,6 +943,8 @@ bool TfrmAtendimento::eventFilter(QObject *alvo, QEvent *evento)
         return false;
     if (m_pnLocaliza->isAncestorOf(w) && m_pnLocaliza->tecla(w, k))
         return true;
+    if (m_pnPesquisaCliente->isAncestorOf(w))
+        return m_pnPesquisaCliente->tecla(w, k);
     return tecla(w, k);
 }
 
@@ -981,10 +1002,7 @@ bool TfrmAtendimento::tecla(QWidget *alvo, QKeyEvent *k)
             return true;
         }
         if (alvo == m_edCliente) {
-            if (m_edCliente->text().trimmed().isEmpty() && !m_config.ModoSenhaCliente) {
-                geraNumero();
-                m_cbTipo->setFocus();
-            }
+            clienteEnter();
             return true;
         }
         if (alvo == m_edTelefone) {
@@ -1356,6 +1374,66 @@ void TfrmAtendimento::geraNumero()
     }
     mostraItens();
     mostraTotal();
+}
+
+// ---- Customer of quotes and pre-sales ----------------------------------------------
+
+void TfrmAtendimento::clienteEnter()
+{
+    const QString texto = m_edCliente->text().trimmed();
+    if (texto.isEmpty()) {
+        if (!m_config.ModoSenhaCliente) {
+            geraNumero();
+            m_cbTipo->setFocus();
+        }
+        return;
+    }
+    bool numero = false;
+    const int codigo = texto.toInt(&numero);
+    if (!numero) {
+        m_edCliente->clear();
+        return;
+    }
+    if (codigo == 0) {
+        m_pnPesquisaCliente->Abre();
+        return;
+    }
+    if (codigo < 0) {
+        Mensagem(QStringLiteral("Código inválido."));
+        m_edCliente->clear();
+        m_edCliente->setFocus();
+        return;
+    }
+    std::optional<ClienteEncontrado> c;
+    try {
+        c = m_lanc.BuscaCliente(codigo);
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+        return;
+    }
+    if (!c) {
+        Mensagem(QStringLiteral("Nenhum cliente encontrado."));
+        m_edCliente->clear();
+        m_edCliente->setFocus();
+        return;
+    }
+    preencheCliente(*c);
+    geraNumero();
+    if (m_config.ModoSenhaCliente)
+        m_edProduto->setFocus();
+    else
+        m_cbTipo->setFocus();
+}
+
+void TfrmAtendimento::preencheCliente(const ClienteEncontrado &c)
+{
+    m_edCliente->setText(QString::number(c.codCli));
+    // The store's customer rows carry no person type nor CPF/CNPJ.
+    m_cbTipo->setCurrentIndex(0);
+    m_edDocumento->clear();
+    m_edContato->setText(c.nome);
+    m_edTelefone->setText(c.telefone);
+    m_edDataEntrega->setDate(m_relogio().date());
 }
 
 } // namespace quelvo

@@ -26,6 +26,7 @@ class QWidget;
 namespace quelvo {
 
 class TLocalizaOrcamento;
+class TPesquisaCliente;
 
 // The order screen in modes "C" (comanda), "D" (quote) and "P" (pre-sale):
 // number entry, product line, item grid, total and the open list. The rules
@@ -103,6 +104,8 @@ private:
     void mesaGrava();
     void mesaSai();
     void geraNumero();
+    void clienteEnter();
+    void preencheCliente(const ClienteEncontrado &c);
     void escape(QWidget *alvo);
     void pegaDaLista(int linha);
     void abreOrcamento(int numero);
@@ -175,6 +178,8 @@ private:
     QLineEdit *m_edNumOcupante = nullptr;
     QTimer *m_tmRefresh = nullptr;
     TLocalizaOrcamento *m_pnLocaliza = nullptr;
+    TPesquisaCliente *m_pnPesquisaCliente = nullptr;
+    QPushButton *m_btPesquisaCliente = nullptr;
     QList<QLabel *> m_paineis;
 };
 

@@ -433,6 +433,62 @@ private slots:
         QCOMPARE(caixas.caixas.size(), 1);
     }
 
+    // The customer of a quote: by code (active, this store) or through the
+    // search panel by the beginning of the name, typed text taken literally.
+    void clienteDoOrcamento()
+    {
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, COD_LOJA, NOME, CHK_ATIVO, TELEFONE) VALUES "
+                                        "(7, 1, 'JOANA D''ARC', 'T', '011 3333-4444'), "
+                                        "(8, 1, 'JOANA D''AVILA', 'F', NULL), "
+                                        "(9, 2, 'JOANA D''ARC LOJA2', 'T', NULL), "
+                                        "(10, 1, 'JOANA DA SILVA', 'T', NULL)"));
+        m_banco->station().write(QStringLiteral("Atendimento.ini"), "[ATENDIMENTO]\r\nCodigoCliente=3\r\n");
+        MensagensRoteiro caixas;
+        auto frm = abre(QStringLiteral("D"));
+        m_banco->station().write(QStringLiteral("Atendimento.ini"), IniPadrao);
+        QVERIFY(frm);
+        auto *codigo = w<QLineEdit>(frm.get(), "edCliente");
+
+        digita(frm.get(), "edCliente", QStringLiteral("7"));
+        QCOMPARE(w<QLineEdit>(frm.get(), "edContato")->text(), QStringLiteral("JOANA D'ARC"));
+        QCOMPARE(w<QLineEdit>(frm.get(), "edTelefone")->text(), QStringLiteral("(11)3333-4444"));
+        QCOMPARE(w<QComboBox>(frm.get(), "cbTipo")->currentText(), QStringLiteral("Física"));
+        QVERIFY(!w<QLineEdit>(frm.get(), "EditComanda")->text().isEmpty());
+        QCOMPARE(caixas.textos(), QStringList());
+
+        // Inactive, of another store, unknown, negative.
+        const std::pair<const char *, const char *> recusados[] = {{"8", "Nenhum cliente encontrado."},
+                                                                   {"9", "Nenhum cliente encontrado."},
+                                                                   {"999", "Nenhum cliente encontrado."},
+                                                                   {"-1", "Código inválido."}};
+        for (const auto &[digitado, texto] : recusados) {
+            caixas.caixas.clear();
+            digita(frm.get(), "edCliente", QLatin1String(digitado));
+            QCOMPARE(caixas.textos(), QStringList{QString::fromUtf8(texto)});
+            QCOMPARE(int(caixas.caixas.at(0).tipo), int(Tipo::Informacao));
+            QCOMPARE(codigo->text(), QString());
+            QVERIFY(codigo->hasFocus());
+        }
+
+        caixas.caixas.clear();
+        digita(frm.get(), "edCliente", QStringLiteral("0"));
+        auto *painel = w<QWidget>(frm.get(), "pnPesquisaCliente");
+        QVERIFY(painel->isVisible());
+        digita(frm.get(), "edPesquisaCliente", QStringLiteral("JOANA D_"));
+        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Nenhum cliente encontrado.")});
+        digita(frm.get(), "edPesquisaCliente", QStringLiteral("joana d'"));
+        auto *achados = w<QTableView>(frm.get(), "dbgPesquisaCliente");
+        QCOMPARE(achados->model()->rowCount(), 1);
+        QCOMPARE(linha(achados->model(), 0), textos({"7", "JOANA D'ARC"}));
+        QVERIFY(achados->hasFocus());
+        QTest::keyClick(achados, Qt::Key_Return);
+        QVERIFY(!painel->isVisible());
+        QCOMPARE(codigo->text(), QStringLiteral("7"));
+        QCOMPARE(w<QLineEdit>(frm.get(), "edContato")->text(), QStringLiteral("JOANA D'ARC"));
+        QVERIFY(w<QComboBox>(frm.get(), "cbTipo")->hasFocus());
+        QCOMPARE(caixas.caixas.size(), 1);
+    }
+
     // Numbers the screen refuses, and what stays on it.
     void numeroRecusado_data()
     {
