@@ -1,5 +1,6 @@
 #include "uSenhaFun.h"
 
+#include "CaixaSenha.h"
 #include "Error.h"
 #include "Mensagens.h"
 #include "TecladoPadrao.h"
@@ -158,14 +159,7 @@ bool TFrmSenhaFun::teclas(QWidget *alvo, QKeyEvent *tecla)
         edSenhaEnter();
         return true;
     }
-    // A password is typed as it is: no upper-casing, no decimal separator.
-    const QString texto = tecla->text();
-    if (texto.size() == 1 && texto.at(0).isPrint() &&
-        !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-        m_edSenha->insert(texto);
-        return true;
-    }
-    return false;
+    return DigitaSenha(m_edSenha, tecla);
 }
 
 void TFrmSenhaFun::edCodigoEnter()
