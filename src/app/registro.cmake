@@ -1,0 +1,1 @@
+# Registry and search window patterns (quelvo_ui_registro).

@@ -1,0 +1,1 @@
+# ESC/POS driver and its ports (target quelvo_pos): see ImpressoraPos.h.

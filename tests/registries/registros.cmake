@@ -1,0 +1,1 @@
+# Station registry and print list tests.
