@@ -98,7 +98,7 @@ void orderPath(benchmark::State &state, const ConnectionSettings &settings)
                 throw Error(QStringLiteral("item not recorded"));
             benchmark::DoNotOptimize(lc.ShowItems(r.documento));
             benchmark::DoNotOptimize(lc.SomaTotal());
-            benchmark::DoNotOptimize(lc.ComandasAbertas(QDate(2000, 1, 1), QDate(2099, 12, 31), true));
+            benchmark::DoNotOptimize(lc.ComandaAbertaDe(Numero, QDate(2000, 1, 1), QDate(2099, 12, 31), true));
         }
         dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = ?"), {Numero});
     } catch (const Error &e) {

@@ -294,17 +294,20 @@ void DemoShop::fillDatabase() const
         int code;
         const char *name;
         const char *password;
+        const char *tipoPessoa;
+        const char *documento;
     };
-    const Customer customers[] = {{1, "MARIA DAS DORES", nullptr},
-                                  {2, "JOAO D'AVILA", "1234"},
-                                  {3, "CONDOMINIO JARDIM DAS ACACIAS", "9999"},
-                                  {4, "PEDRO HENRIQUE COSTA", nullptr}};
+    const Customer customers[] = {{1, "MARIA DAS DORES", nullptr, "F", "52998224725"},
+                                  {2, "JOAO D'AVILA", "1234", "F", ""},
+                                  {3, "CONDOMINIO JARDIM DAS ACACIAS", "9999", "J", "11222333000181"},
+                                  {4, "PEDRO HENRIQUE COSTA", nullptr, "F", ""}};
     for (const Customer &c : customers) {
         sql("INSERT INTO CLIENTE (COD_CLI, COD_LOJA, NOME, CODIGO_BARRAS, CHK_ATIVO, CHK_CADERNETA, cod_tipo_cli, "
-            "ENDERECO, BAIRRO, CIDADE, UF, TELEFONE) VALUES (?, 1, ?, ?, 'T', ?, 1, 'RUA DOS PINHEIROS, 45', "
-            "'PINHEIROS', 'SAO PAULO', 'SP', '11999990000')",
+            "ENDERECO, BAIRRO, CIDADE, UF, TELEFONE, FLG_TIPO_PESSOA, CNPJ_CPF) VALUES (?, 1, ?, ?, 'T', ?, 1, "
+            "'RUA DOS PINHEIROS, 45', 'PINHEIROS', 'SAO PAULO', 'SP', '11999990000', ?, ?)",
             {c.code, QLatin1String(c.name), ean13(200000000000LL + c.code),
-             c.password ? QStringLiteral("T") : QStringLiteral("F")});
+             c.password ? QStringLiteral("T") : QStringLiteral("F"), QLatin1String(c.tipoPessoa),
+             QLatin1String(c.documento)});
         if (c.password)
             sql("INSERT INTO SENHA (CODIGO, FLG_ORIGEM, COD_LOJA, SENHA) VALUES (?, 'C', 1, ?)",
                 {c.code, QLatin1String(c.password)});

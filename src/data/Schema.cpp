@@ -160,7 +160,7 @@ QList<Table> declare()
                {Int("COD_CLI").required(), Int("COD_LOJA").required(), VarChar("NOME", 50), VarChar("CODIGO_BARRAS", 20),
                 Char("CHK_ATIVO"), Char("CHK_CADERNETA"), Int("cod_tipo_cli"), VarChar("ENDERECO", 50),
                 VarChar("BAIRRO", 50), VarChar("CIDADE", 50), VarChar("UF", 2), VarChar("TELEFONE", 15),
-                VarChar("COMPLEMENTO", 40), VarChar("OBS", 200)},
+                VarChar("COMPLEMENTO", 40), VarChar("OBS", 200), Char("FLG_TIPO_PESSOA"), VarChar("CNPJ_CPF", 20)},
                keys({"COD_CLI", "COD_LOJA"})};
     t << Table{QStringLiteral("SENHA"), Owner::Cashier,
                {Identity("ID_SENHA"), Int("CODIGO"), Char("FLG_ORIGEM"), Int("COD_LOJA"), VarChar("SENHA", 10),

@@ -1,11 +1,14 @@
 #include "LancamentoComanda.h"
 
+#include "SomenteDigitos.h"
+
 #include "Dialect.h"
 #include "Error.h"
 #include "Mensagens.h"
 #include "uDMTULMA.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <limits>
 
@@ -536,6 +539,28 @@ Valor LancamentoComanda::SomaTotal()
 
 QList<ComandaAberta> LancamentoComanda::ComandasAbertas(const QDate &inicio, const QDate &fim, bool deliveryTambem)
 {
+    return lerAbertas(QStringLiteral("N.DATA >= ? AND N.DATA < ? AND (N.DELIVERYWEB IS NULL OR ? = 0)"),
+                      {QDateTime(inicio, QTime(0, 0)), QDateTime(fim.addDays(1), QTime(0, 0)),
+                       deliveryTambem ? 0 : 1},
+                      1200);
+}
+
+std::optional<ComandaAberta> LancamentoComanda::ComandaAbertaDe(int numero, const QDate &inicio, const QDate &fim,
+                                                                bool deliveryTambem)
+{
+    const QList<ComandaAberta> uma = lerAbertas(
+        QStringLiteral("N.NUM_COMANDA = ? AND N.FLG_TIPO_DOC = ? AND N.DATA >= ? AND N.DATA < ? "
+                       "AND (N.DELIVERYWEB IS NULL OR ? = 0)"),
+        {numero, m_tipoDoc, QDateTime(inicio, QTime(0, 0)), QDateTime(fim.addDays(1), QTime(0, 0)),
+         deliveryTambem ? 0 : 1},
+        1);
+    if (uma.isEmpty())
+        return std::nullopt;
+    return uma.first();
+}
+
+QList<ComandaAberta> LancamentoComanda::lerAbertas(const QString &filtro, QVariantList binds, int limite)
+{
     const QString select = QStringLiteral(
         "SELECT N.COD_CLI, N.NUM_COMANDA, (SELECT SUM(I.VLR_TOTAL) FROM CMD_ITEM I WHERE I.DOCUMENTO = N.DOCUMENTO "
         "AND (I.CHK_CANCELADO IS NULL OR I.CHK_CANCELADO = 'F')) AS TOTAL, N.DATA, N.COD_FUNC, F.NOME, N.HORA, "
@@ -544,16 +569,14 @@ QList<ComandaAberta> LancamentoComanda::ComandasAbertas(const QDate &inicio, con
         "CASE WHEN N.FLG_TIPO_DOC = 'T' THEN 'T' ELSE 'P' END, N.DELIVERYWEB "
         "FROM CMD_NOTA N "
         "LEFT JOIN FUNCIONARIO F ON F.COD_FUNC = N.COD_FUNC AND F.COD_LOJA = N.COD_LOJA "
-        "WHERE N.CHK_BAIXA = 'F' AND N.COD_LOJA = ? AND N.DATA >= ? AND N.DATA < ? "
-        "AND (N.DELIVERYWEB IS NULL OR ? = 0) "
+        "WHERE N.CHK_BAIXA = 'F' AND N.COD_LOJA = ? AND ") + filtro + QStringLiteral(
         // Headers with at least one live item, each total read through the
         // document's index: the cost follows the open comandas, not the history.
-        "AND EXISTS (SELECT 1 FROM CMD_ITEM L WHERE L.DOCUMENTO = N.DOCUMENTO "
+        " AND EXISTS (SELECT 1 FROM CMD_ITEM L WHERE L.DOCUMENTO = N.DOCUMENTO "
         "AND (L.CHK_CANCELADO IS NULL OR L.CHK_CANCELADO = 'F')) "
         "ORDER BY N.NUM_COMANDA DESC");
-    QSqlQuery q = m_dm.ExecutaSQL_2(m_dm.dialect().firstRows(select, 1200),
-                                    {m_codLoja, QDateTime(inicio, QTime(0, 0)), QDateTime(fim.addDays(1), QTime(0, 0)),
-                                     deliveryTambem ? 0 : 1});
+    binds.prepend(m_codLoja);
+    QSqlQuery q = m_dm.ExecutaSQL_2(m_dm.dialect().firstRows(select, limite), binds);
     QList<ComandaAberta> out;
     while (q.next()) {
         ComandaAberta c;
@@ -796,19 +819,37 @@ QString LancamentoComanda::TelefoneCliente(const QString &telefone)
     return d;
 }
 
+namespace {
+
+// Customer tables differ between shops: the person type and CPF/CNPJ are
+// read when the table has them.
+ClienteEncontrado clienteDaLinha(const QSqlQuery &q)
+{
+    const QSqlRecord r = q.record();
+    ClienteEncontrado c{r.value(QStringLiteral("COD_CLI")).toInt(), r.value(QStringLiteral("NOME")).toString(),
+                        LancamentoComanda::TelefoneCliente(r.value(QStringLiteral("TELEFONE")).toString())};
+    if (r.indexOf(QStringLiteral("FLG_TIPO_PESSOA")) >= 0)
+        c.juridica = r.value(QStringLiteral("FLG_TIPO_PESSOA")).toString().trimmed() == QLatin1String("J");
+    if (r.indexOf(QStringLiteral("CNPJ_CPF")) >= 0)
+        c.documento = SomenteDigitos(r.value(QStringLiteral("CNPJ_CPF")).toString());
+    return c;
+}
+
+} // namespace
+
 std::optional<ClienteEncontrado> LancamentoComanda::BuscaCliente(int codCli)
 {
-    QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT COD_CLI, NOME, TELEFONE FROM CLIENTE "
-                                                   "WHERE COD_CLI = ? AND COD_LOJA = ? AND CHK_ATIVO = 'T'"),
+    QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT * FROM CLIENTE WHERE COD_CLI = ? AND COD_LOJA = ? "
+                                                   "AND CHK_ATIVO = 'T'"),
                                     {codCli, m_codLoja});
     if (!q.next())
         return std::nullopt;
-    return ClienteEncontrado{q.value(0).toInt(), q.value(1).toString(), TelefoneCliente(q.value(2).toString())};
+    return clienteDaLinha(q);
 }
 
 QList<ClienteEncontrado> LancamentoComanda::PesquisaClientes(const QString &inicioNome)
 {
-    QString sql = QStringLiteral("SELECT COD_CLI, NOME, TELEFONE FROM CLIENTE WHERE COD_LOJA = ? AND CHK_ATIVO = 'T'");
+    QString sql = QStringLiteral("SELECT * FROM CLIENTE WHERE COD_LOJA = ? AND CHK_ATIVO = 'T'");
     QVariantList binds{m_codLoja};
     if (!inicioNome.isEmpty()) {
         sql += QStringLiteral(" AND ") + m_dm.dialect().foldCase(QStringLiteral("NOME")) + QStringLiteral(" LIKE ?") +
@@ -819,7 +860,7 @@ QList<ClienteEncontrado> LancamentoComanda::PesquisaClientes(const QString &inic
     QSqlQuery q = m_dm.ExecutaSQL_2(sql, binds);
     QList<ClienteEncontrado> out;
     while (q.next())
-        out << ClienteEncontrado{q.value(0).toInt(), q.value(1).toString(), TelefoneCliente(q.value(2).toString())};
+        out << clienteDaLinha(q);
     return out;
 }
 

@@ -144,6 +144,10 @@ struct ClienteEncontrado
     int codCli = 0;
     QString nome;
     QString telefone; // digits, without one leading "0"
+    // FLG_TIPO_PESSOA "J" and the digits of CNPJ_CPF, on shops whose
+    // customer table has them.
+    bool juridica = false;
+    QString documento;
 };
 
 // The search kinds of the quote search ("Pesquisa Por").
@@ -258,6 +262,10 @@ public:
     // The open list: headers of the store dated in the period, first 1200 by
     // number, highest first. deliveryTambem: MostrarPedidoDelivery.
     QList<ComandaAberta> ComandasAbertas(const QDate &inicio, const QDate &fim, bool deliveryTambem);
+    // The open-list row of one number of this screen's type, read alone
+    // after an item changes it (nothing when it is no longer open).
+    std::optional<ComandaAberta> ComandaAbertaDe(int numero, const QDate &inicio, const QDate &fim,
+                                                 bool deliveryTambem);
 
     // ---- Item changes -----------------------------------------------------
     // F5 / after an item: asks the attendant of the item (see Part of the
@@ -308,6 +316,8 @@ public:
 
 private:
     QString chave(int numero) const;
+    // Rows of the open list; filtro is code with ? placeholders, bound after the store.
+    QList<ComandaAberta> lerAbertas(const QString &filtro, QVariantList binds, int limite);
     std::optional<CabecalhoComanda> leCabecalho(int numero);
     int insereNota(int numero, const DadosCliente &cliente, const QDateTime &agora);
     std::optional<ItemGravado::Situacao> verificaOrcamento(const ConsultaProduto &produto, Valor quantidade,

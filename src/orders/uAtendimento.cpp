@@ -742,17 +742,56 @@ void TfrmAtendimento::ComandasAbertas()
         return;
     }
     m_modeloAbertas->removeRows(0, m_modeloAbertas->rowCount());
-    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
-    int atual = -1;
-    for (const ComandaAberta &c : std::as_const(m_abertas)) {
-        if (QString::number(c.numComanda) == m_lanc.campoNumero())
-            atual = m_modeloAbertas->rowCount();
-        m_modeloAbertas->appendRow(QList<QStandardItem *>{celula(QString::number(c.codCli), direita),
-                                    celula(QString::number(c.numComanda), direita), celula(dataBr(c.data)),
-                                    celula(hora(c.hora)), celula(hora(c.horaFinal)), celula(c.status)});
+    for (const ComandaAberta &c : std::as_const(m_abertas))
+        m_modeloAbertas->appendRow(linhaAberta(c));
+    selecionaAberta();
+}
+
+// After an item only its comanda changed: its row is read alone and put in
+// place (number order, newest first), so the cost of the list does not grow
+// with the number of open comandas.
+void TfrmAtendimento::AtualizaComandaAberta(int numero)
+{
+    std::optional<ComandaAberta> c;
+    try {
+        c = m_lanc.ComandaAbertaDe(numero, m_edInicial->date(), m_edFinal->date(), m_config.MostrarPedidoDelivery);
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+        return;
     }
-    if (atual >= 0)
-        m_gradeAbertas->selectRow(atual);
+    int linha = 0;
+    while (linha < m_abertas.size() && m_abertas.at(linha).numComanda > numero)
+        ++linha;
+    const bool existe = linha < m_abertas.size() && m_abertas.at(linha).numComanda == numero;
+    if (existe && c) {
+        m_abertas[linha] = *c;
+        const QList<QStandardItem *> celulas = linhaAberta(*c);
+        for (int col = 0; col < celulas.size(); ++col)
+            m_modeloAbertas->setItem(linha, col, celulas.at(col));
+    } else if (existe) {
+        m_abertas.removeAt(linha);
+        m_modeloAbertas->removeRow(linha);
+    } else if (c) {
+        m_abertas.insert(linha, *c);
+        m_modeloAbertas->insertRow(linha, linhaAberta(*c));
+    }
+    selecionaAberta();
+}
+
+QList<QStandardItem *> TfrmAtendimento::linhaAberta(const ComandaAberta &c) const
+{
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    return {celula(QString::number(c.codCli), direita), celula(QString::number(c.numComanda), direita),
+            celula(dataBr(c.data)), celula(hora(c.hora)), celula(hora(c.horaFinal)), celula(c.status)};
+}
+
+void TfrmAtendimento::selecionaAberta()
+{
+    for (int r = 0; r < m_abertas.size(); ++r)
+        if (QString::number(m_abertas.at(r).numComanda) == m_lanc.campoNumero()) {
+            m_gradeAbertas->selectRow(r);
+            return;
+        }
 }
 
 void TfrmAtendimento::pegaDaLista(int linha)
@@ -1046,8 +1085,12 @@ void TfrmAtendimento::escape(QWidget *alvo)
     const bool p = m_tipo == QLatin1String("P");
     if (alvo == m_edProduto) {
         if (m_lanc.cabecalho() && !m_itens.isEmpty()) {
-            if ((c || p) && m_config.sImprime && ImprimeQuelvo)
-                ImprimeQuelvo(*this);
+            // A ticket that failed keeps the comanda on screen; the next Esc
+            // prints what is still unprinted.
+            if ((c || p) && m_config.sImprime && ImprimeQuelvo && !ImprimeQuelvo(*this)) {
+                m_edProduto->setFocus();
+                return;
+            }
             if (c || p) {
                 m_editComanda->clear();
                 m_itens.clear();
@@ -1249,7 +1292,7 @@ void TfrmAtendimento::gravaItem()
     mostraTotal();
     if (r.numComanda > 0)
         m_lbNumComanda->setText(numeroFormatado(r.numComanda));
-    ComandasAbertas();
+    AtualizaComandaAberta(r.numComanda > 0 ? r.numComanda : m_lanc.numero());
     limpaProduto();
     m_edProduto->setFocus();
 }
@@ -1428,9 +1471,8 @@ void TfrmAtendimento::clienteEnter()
 void TfrmAtendimento::preencheCliente(const ClienteEncontrado &c)
 {
     m_edCliente->setText(QString::number(c.codCli));
-    // The store's customer rows carry no person type nor CPF/CNPJ.
-    m_cbTipo->setCurrentIndex(0);
-    m_edDocumento->clear();
+    m_cbTipo->setCurrentIndex(c.juridica ? 1 : 0);
+    m_edDocumento->setText(c.documento);
     m_edContato->setText(c.nome);
     m_edTelefone->setText(c.telefone);
     m_edDataEntrega->setDate(m_relogio().date());

@@ -18,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStandardItem;
 class QStandardItemModel;
 class QTableView;
 class QTimer;
@@ -66,7 +67,9 @@ public:
     std::function<void(TfrmAtendimento &)> GerenciaComandas;
     std::function<void(TfrmAtendimento &)> ImprimeOrcamento;
     std::function<void(TfrmAtendimento &)> LocalizaOrcamento;
-    std::function<void(TfrmAtendimento &)> ImprimeQuelvo;
+    // Prints the new items when leaving a comanda; false when a ticket failed
+    // (its message shown), and the comanda stays on screen.
+    std::function<bool(TfrmAtendimento &)> ImprimeQuelvo;
     std::function<void(TfrmAtendimento &)> VinculaConsumidor;
 
     // Operations of the screen.
@@ -74,6 +77,7 @@ public:
     void TrataFormulario(const QString &sTipo);
     void InicializaComanda();
     void ComandasAbertas();
+    void AtualizaComandaAberta(int numero);
     void LimpaTela();
     // Shows an employee ("000-NAME", then the comanda's date and final hour)
     // in lblFunc; empty when there is none.
@@ -108,6 +112,8 @@ private:
     void preencheCliente(const ClienteEncontrado &c);
     void escape(QWidget *alvo);
     void pegaDaLista(int linha);
+    QList<QStandardItem *> linhaAberta(const ComandaAberta &c) const;
+    void selecionaAberta();
     void abreOrcamento(int numero);
     void condicaoPreco();
     void escolheCondicao(int indice);

@@ -2,6 +2,7 @@
 #include "BancoTeste.h"
 #include "IdentificacaoRoteiro.h"
 #include "MensagensRoteiro.h"
+#include "SomenteDigitos.h"
 #include "uAtendimento.h"
 #include "uDMTULMA.h"
 
@@ -243,7 +244,24 @@ private slots:
         QCOMPARE(itens->rowCount(), 0);
         digita(frm.get(), "EditComanda", QStringLiteral("15"));
         QCOMPARE(itens->rowCount(), 3);
+
+        // After an item only its comanda's row changes, kept in number order.
+        QTest::keyClick(produto, Qt::Key_Escape);
+        digita(frm.get(), "EditComanda", QStringLiteral("40"));
+        digita(frm.get(), "edProduto", QStringLiteral("7891000000017"));
+        QTest::keyClick(produto, Qt::Key_Escape);
+        digita(frm.get(), "EditComanda", QStringLiteral("9"));
+        digita(frm.get(), "edProduto", QStringLiteral("7891000000017"));
+        QTest::keyClick(produto, Qt::Key_Escape);
+        digita(frm.get(), "EditComanda", QStringLiteral("15"));
+        digita(frm.get(), "edProduto", QStringLiteral("7891000000017"));
+        QStringList numeros;
+        for (int r = 0; r < abertas->rowCount(); ++r)
+            numeros << abertas->index(r, 1).data().toString();
+        QCOMPARE(numeros, textos({"40", "15", "9"}));
+        QVERIFY(w<QTableView>(frm.get(), "dbgComandasAbertas")->selectionModel()->isRowSelected(1, {}));
         QCOMPARE(caixas.textos(), QStringList());
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA IN (9, 40)"));
     }
 
     // F5 asks the item's attendant, F11 reopens a comanda in closing through
@@ -437,11 +455,12 @@ private slots:
     // search panel by the beginning of the name, typed text taken literally.
     void clienteDoOrcamento()
     {
-        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, COD_LOJA, NOME, CHK_ATIVO, TELEFONE) VALUES "
-                                        "(7, 1, 'JOANA D''ARC', 'T', '011 3333-4444'), "
-                                        "(8, 1, 'JOANA D''AVILA', 'F', NULL), "
-                                        "(9, 2, 'JOANA D''ARC LOJA2', 'T', NULL), "
-                                        "(10, 1, 'JOANA DA SILVA', 'T', NULL)"));
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, COD_LOJA, NOME, CHK_ATIVO, TELEFONE, "
+                                        "FLG_TIPO_PESSOA, CNPJ_CPF) VALUES "
+                                        "(7, 1, 'JOANA D''ARC', 'T', '011 3333-4444', NULL, NULL), "
+                                        "(8, 1, 'JOANA D''AVILA', 'F', NULL, NULL, NULL), "
+                                        "(9, 2, 'JOANA D''ARC LOJA2', 'T', NULL, NULL, NULL), "
+                                        "(10, 1, 'JOANA DA SILVA', 'T', NULL, 'J', '11.222.333/0001-81')"));
         m_banco->station().write(QStringLiteral("Atendimento.ini"), "[ATENDIMENTO]\r\nCodigoCliente=3\r\n");
         MensagensRoteiro caixas;
         auto frm = abre(QStringLiteral("D"));
@@ -469,6 +488,11 @@ private slots:
             QCOMPARE(codigo->text(), QString());
             QVERIFY(codigo->hasFocus());
         }
+
+        // A company customer brings its person type and CNPJ.
+        digita(frm.get(), "edCliente", QStringLiteral("10"));
+        QCOMPARE(w<QComboBox>(frm.get(), "cbTipo")->currentText(), QStringLiteral("Jurídica"));
+        QCOMPARE(SomenteDigitos(w<QLineEdit>(frm.get(), "edDocumento")->text()), QStringLiteral("11222333000181"));
 
         caixas.caixas.clear();
         digita(frm.get(), "edCliente", QStringLiteral("0"));
