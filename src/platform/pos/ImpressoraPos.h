@@ -20,11 +20,16 @@ struct ConfiguracaoPos
     Modelo modelo = Modelo::EscPosEpson;
     TipoCorte corte = TipoCorte::Parcial;
     // COMn, /dev/tty..., RAW:queue, TCP:host:port, FILE:path (a relative path
-    // is taken inside pastaBase).
+    // is taken inside pastaBase). COMn is /dev/ttyS(n-1) on Linux. Serial
+    // lines run at 9600 baud, 8N1, without flow control; TCP waits 3 s for
+    // the connection.
     QString porta;
     QString pastaBase;
-    // Trace of every job (appended); empty = no trace.
+    // Trace of every job (appended; a relative name is taken inside
+    // pastaBase); empty = no trace. A trace that cannot be written never
+    // stops a job.
     QString arquivoLog;
+    // The width callers lay their text out in; the printer wraps longer lines.
     int colunas = 40;
     int linhasEntreCupons = 5;
     int espacoEntreLinhas = 20;
@@ -55,7 +60,20 @@ bool ehPortaPos(const QString &nome);
 // linhasEntreCupons lines, then the configured cut). Text is code page 850.
 // Text that comes from the database goes through escapar() first, so that a
 // product called "<n>" prints as written.
+//
+// Lines are separated by CR LF (a lone LF or CR also ends a line); each line
+// that holds text, and each empty line, ends with one LF in the output; a
+// line that holds only tags adds no blank line. A tag that is not one of the
+// above prints as text. Control characters in the text print as "?", so text
+// can never carry a printer command. The contents of <qrcode> are bytes of
+// ISO 8859-1, or of UTF-8 when a character has no place there (dadosQrCode()
+// in QrCodeImagem.h). A job starts with the model's initialise, code page 850
+// and line spacing (espacoEntreLinhas dots) commands; a cut or a QR code
+// starts on a line of its own.
+// Throws quelvo::Error for a QR code with more data than a symbol holds.
 QByteArray traduzir(const QString &textoComTags, const ConfiguracaoPos &config);
+// "&", "<" and ">" written as "&amp;", "&lt;" and "&gt;", which traduzir()
+// prints as the characters themselves.
 QString escapar(const QString &texto);
 
 // The driver: one configuration, one open port while active.
@@ -72,7 +90,8 @@ public:
     bool ativa() const;
 
     // Translates and writes the whole text (lines joined with CR LF by the
-    // caller); appends the job to the trace. Throws quelvo::Error.
+    // caller); appends the job to the trace. Throws quelvo::Error, also when
+    // the driver is not active.
     void imprimir(const QString &textoComTags);
 
 private:

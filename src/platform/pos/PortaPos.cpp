@@ -1,0 +1,87 @@
+// Choosing the port for a configured name.
+
+#include "Error.h"
+#include "ImpressoraPos.h"
+#include "PortaArquivo.h"
+#include "PortaSerial.h"
+#include "PortaSpooler.h"
+#include "PortaTcp.h"
+#include "StationFiles.h"
+
+namespace quelvo::pos {
+
+namespace {
+
+// A name no port answers to: every use says why.
+class PortaInvalida final : public PortaPos
+{
+public:
+    PortaInvalida(const QString &nome, const QString &motivo)
+        : m_erro(QStringLiteral("Não foi possível abrir a porta %1: %2").arg(nome, motivo))
+    {
+    }
+
+    void abrir() override { throw Error(m_erro); }
+    void escrever(const QByteArray &) override { throw Error(m_erro); }
+    void fechar() override {}
+
+private:
+    QString m_erro;
+};
+
+bool ehCom(const QString &nome)
+{
+    return nome.startsWith(QLatin1String("COM")) && nome.size() <= 5;
+}
+
+// The device of COMn. Linux numbers its serial lines from 0: COM1 is
+// /dev/ttyS0. Empty when the name holds no port number.
+QString dispositivoCom(const QString &nome)
+{
+#ifdef Q_OS_WIN
+    return nome;
+#else
+    bool ok = false;
+    const int n = nome.mid(3).toInt(&ok);
+    if (!ok || n < 1 || !nome.at(3).isDigit())
+        return {};
+    return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+#endif
+}
+
+} // namespace
+
+bool ehPortaPos(const QString &nome)
+{
+    return ehCom(nome) || nome.startsWith(QLatin1String("/dev/")) || nome.startsWith(QLatin1String("RAW:")) ||
+           nome.startsWith(QLatin1String("TCP:")) || nome.startsWith(QLatin1String("FILE:"));
+}
+
+std::unique_ptr<PortaPos> PortaPos::criar(const QString &porta, const QString &pastaBase)
+{
+    if (porta.isEmpty())
+        return std::make_unique<PortaInvalida>(porta, QStringLiteral("nenhuma porta configurada"));
+    if (ehCom(porta))
+        return std::make_unique<PortaSerial>(porta, dispositivoCom(porta));
+    if (porta.startsWith(QLatin1String("/dev/")))
+        return std::make_unique<PortaSerial>(porta, porta);
+    if (porta.startsWith(QLatin1String("RAW:"))) {
+        const QString fila = porta.mid(4);
+        if (fila.isEmpty())
+            return std::make_unique<PortaInvalida>(porta, QStringLiteral("falta o nome da impressora"));
+        return criarPortaSpooler(porta, fila);
+    }
+    if (porta.startsWith(QLatin1String("TCP:")))
+        return std::make_unique<PortaTcp>(porta);
+    if (porta.startsWith(QLatin1String("FILE:"))) {
+        const QString arquivo = porta.mid(5);
+        if (arquivo.isEmpty())
+            return std::make_unique<PortaInvalida>(porta, QStringLiteral("falta o nome do arquivo"));
+        const QString pasta = pastaBase.isEmpty() ? PastaExecutavel() : pastaBase;
+        return std::make_unique<PortaArquivo>(porta, ArquivoNaPasta(arquivo, pasta));
+    }
+    return std::make_unique<PortaInvalida>(
+        porta, QStringLiteral("tipo de porta desconhecido (use COMn, /dev/..., RAW:, TCP: ou FILE:)"));
+}
+
+} // namespace quelvo::pos
