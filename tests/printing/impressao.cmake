@@ -1,1 +1,10 @@
 # Print service tests.
+# The service: printer names, ports, the ESC/POS and OS-printer paths, the test page.
+quelvo_add_test(tst_dmimpressao
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dmimpressao.cpp ${CMAKE_CURRENT_LIST_DIR}/TelaGravada.h
+  LIBS quelvo_printing_core)
+# Kitchen tickets, the print queue and the quote receipts on each engine.
+quelvo_add_test(tst_impressaocomanda
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_impressaocomanda.cpp ${CMAKE_CURRENT_LIST_DIR}/TelaGravada.h
+  LIBS quelvo_printing_core
+  ENGINES sqlite postgres)
