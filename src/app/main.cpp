@@ -6,6 +6,8 @@
 #include "MachineToken.h"
 #include "Mensagens.h"
 #include "QtMensagens.h"
+#include "StationFiles.h"
+#include "uDMImpressao.h"
 #include "uDMTULMA.h"
 #include "uPrincipalAtend.h"
 
@@ -39,6 +41,8 @@ int main(int argc, char **argv)
                          : QStringLiteral("Problemas ao estabelecer conexão com o bando de dados ") + e.message());
     }
 
+    // The print output service lives as long as the program.
+    TDMImpressao impressao({}, PastaExecutavel());
     TfrmQuelvo frmQuelvo(dm.get(), pasta);
     if (!frmQuelvo.FormCreate(machineToken(), QDate::currentDate()))
         return 0; // this station is not active

@@ -2,14 +2,21 @@
 
 #include "Error.h"
 #include "Identificacao.h"
+#include "ImpressaoComanda.h"
 #include "LeitorBiometrico.h"
+#include "PaginaTeste.h"
 #include "Mensagens.h"
 #include "PainelSenha.h"
 #include "SenhaSuporte.h"
 #include "Terminal.h"
 #include "uAtendimento.h"
 #include "uBloqueiaComanda.h"
+#include "uCadTerminal.h"
+#include "uClassificaLista.h"
+#include "uDMImpressao.h"
 #include "uDMTULMA.h"
+#include "uPortaImpressao.h"
+#include "uVinculaImpressoraDptoSubDpto.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,7 +147,19 @@ void TfrmQuelvo::criaMenu()
     ligar("Quelvo1", [this] { abrirAtendimento(QStringLiteral("C")); });
     ligar("Oramento11", [this] { abrirAtendimento(QStringLiteral("D")); });
     ligar("PreVenda11", [this] { abrirAtendimento(QStringLiteral("P")); });
-    for (const char *nome : {"ListadeImpresso1", "MontarListadeImpresso1", "erminais1", "ObservaoParaItem1", "ManutenodePreoKit1", "ManutenodePreoKit2", "Kit1",
+    ligar("ListadeImpresso1", [this] {
+        if (bancoDisponivel())
+            TfrmClassificaLista::abrir(this, *m_dm);
+    });
+    ligar("MontarListadeImpresso1", [this] {
+        if (bancoDisponivel())
+            TfrmVinculaImpressoraDptoSubDpto::abrir(this, *m_dm);
+    });
+    ligar("erminais1", [this] {
+        if (bancoDisponivel())
+            TfrmCadTerminal::abrir(this, *m_dm);
+    });
+    for (const char *nome : {"ObservaoParaItem1", "ManutenodePreoKit1", "ManutenodePreoKit2", "Kit1",
                              "RastreamentodeComandas1", "Oramento1", "Cancelamentos1", "erminais2",
                              "RelatriodoCondomnio1", "RelatriodeTicketmdioporMesa1", "AnlisedeProdutoPorMesa1",
                              "RelatriodeComandasAbertas1", "ProdutosVendidos1", "AtualizarSistema1"})
@@ -220,6 +239,8 @@ void TfrmQuelvo::FormActivate()
     CODFUNC = CodigoSuporte;
     CODLOJA = 1;
     HabilitaMenus();
+    if (TDMImpressao *impressao = TDMImpressao::instance())
+        impressao->setConfig(ConfigGeral);
     if (m_dm && m_dm->isOpen() && !m_bancoFalhou) {
         try {
             InicializaSisBiometrico(*m_dm, ConfigGeral);
@@ -330,8 +351,43 @@ void TfrmQuelvo::abrirAtendimento(const QString &modo)
     if (!bancoDisponivel())
         return;
     // Each choice opens one more order screen; the newest is the current one.
-    if (TfrmAtendimento *frm = TfrmAtendimento::Abre(*m_dm, modo, ConfigGeral, CODLOJA, COD_TERM, m_pasta, this))
-        m_atendimento = frm;
+    TfrmAtendimento *frm = TfrmAtendimento::Abre(*m_dm, modo, ConfigGeral, CODLOJA, COD_TERM, m_pasta, this);
+    if (!frm)
+        return;
+    m_atendimento = frm;
+    frm->ImprimeQuelvo = [this](TfrmAtendimento &tela) {
+        TDMImpressao *impressao = TDMImpressao::instance();
+        const auto &cab = tela.Lancamento().cabecalho();
+        if (!impressao || !cab)
+            return true;
+        ImpressaoComanda tickets(*m_dm, *impressao, tela.Config());
+        return tickets.ImprimeQuelvoComAviso({cab->documento, cab->numComanda, cab->mesa, tela.StipoForm()});
+    };
+    frm->ImprimeOrcamento = [this](TfrmAtendimento &tela) { imprimeOrcamento(tela); };
+}
+
+// F8 on a quote: the condominium receipt, the column receipt, or the quote
+// print window.
+void TfrmQuelvo::imprimeOrcamento(TfrmAtendimento &tela)
+{
+    TDMImpressao *impressao = TDMImpressao::instance();
+    const auto &cab = tela.Lancamento().cabecalho();
+    if (!ConfigGeral.CondominioImpColunas && !tela.Config().ImpColunas) {
+        naoDisponivel(); // the quote print window comes with the quote printing
+        return;
+    }
+    if (!impressao || !cab)
+        return;
+    ImpressaoComanda recibo(*m_dm, *impressao, tela.Config());
+    const DocumentoImpressao doc{cab->documento, cab->numComanda, cab->mesa, tela.StipoForm()};
+    try {
+        if (ConfigGeral.CondominioImpColunas)
+            recibo.ImprimeLancamento(doc);
+        else
+            recibo.ImprimeOrcamentoColunas(doc);
+    } catch (const Error &e) {
+        MensagemErro(e.message());
+    }
 }
 
 bool TfrmQuelvo::bancoDisponivel()
@@ -375,7 +431,16 @@ void TfrmQuelvo::ImpressorasClick()
     if (bancoDisponivel() &&
         IdentificaFuncionario(*m_dm, CODLOJA, ConfigGeral, QStringLiteral(" Senha de Funcionário"), true,
                               QStringLiteral("CHK_SANGRIAS"), &funcionario))
-        naoDisponivel(); // the printer registry comes with printing
+        TfrmPortaImpressao::abrir(this, *m_dm, [](const QString &descricao, const QString &porta) {
+            TDMImpressao *impressao = TDMImpressao::instance();
+            if (!impressao)
+                return;
+            try {
+                PaginaTeste::Imprimir(*impressao, descricao, porta);
+            } catch (const Error &e) {
+                MensagemErro(e.message());
+            }
+        });
 }
 
 void TfrmQuelvo::ProdutividadeClick()

@@ -19,6 +19,7 @@ class QPushButton;
 namespace quelvo {
 
 class TDMTULMA;
+class TfrmAtendimento;
 
 // The main window: MDI parent of the station's windows, with the menu that
 // opens every other screen and the fields other windows read.
@@ -70,6 +71,7 @@ private:
     void fecharPainelSenha();
     bool bancoDisponivel();
     void abrirAtendimento(const QString &modo);
+    void imprimeOrcamento(TfrmAtendimento &tela);
     void edtCodChange();
     void btOkClick();
     void ImpressorasClick();

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QMdiArea>
 #include <QSqlQuery>
+#include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 using namespace quelvo;
@@ -27,7 +29,26 @@ class TestPrincipal : public QObject
 {
     Q_OBJECT
 
+    // The next modal window that opens is noted and closed.
+    QString m_janelaAberta;
+    QPointer<QTimer> m_espera;
+    void fechaJanelaModal()
+    {
+        m_janelaAberta.clear();
+        m_espera = new QTimer(this);
+        connect(m_espera, &QTimer::timeout, this, [this] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                m_janelaAberta = w->windowTitle();
+                w->close();
+                m_espera->deleteLater();
+            }
+        });
+        m_espera->start(10);
+    }
+
 private slots:
+    void cleanup() { delete m_espera; }
+
     void janelaEMenu()
     {
         TempStation station;
@@ -75,13 +96,16 @@ private slots:
     {
         QTest::addColumn<QString>("acao");
         QTest::addColumn<QString>("coluna");
-        QTest::newRow("printers") << QStringLiteral("Impressoras1") << QStringLiteral("CHK_SANGRIAS");
-        QTest::newRow("productivity") << QStringLiteral("ProdutividadePorFuncionrio1") << QString();
+        QTest::addColumn<QString>("janela"); // empty: not in this version yet
+        QTest::newRow("printers") << QStringLiteral("Impressoras1") << QStringLiteral("CHK_SANGRIAS")
+                                  << QStringLiteral("Impressoras ");
+        QTest::newRow("productivity") << QStringLiteral("ProdutividadePorFuncionrio1") << QString() << QString();
     }
     void menusQuePedemFuncionario()
     {
         QFETCH(QString, acao);
         QFETCH(QString, coluna);
+        QFETCH(QString, janela);
         TempStation station;
         TestDatabase db(station.path());
         TDMTULMA dm(db.settings());
@@ -92,13 +116,42 @@ private slots:
         frm.FormCreate(QStringLiteral("TOKEN-TESTE"), QDate(2026, 12, 12));
         frm.acao(acao)->trigger();
         identificacao.responde(true, 4);
+        fechaJanelaModal();
         frm.acao(acao)->trigger();
         QCOMPARE(identificacao.pedidos.size(), 2);
         QCOMPARE(identificacao.pedidos.at(0).caption, QStringLiteral(" Senha de Funcionário"));
         QVERIFY(identificacao.pedidos.at(0).senha);
         QCOMPARE(identificacao.pedidos.at(0).coluna, coluna);
-        // Refused: nothing opens; identified: the screen behind it (not in this version yet).
-        QCOMPARE(caixas.caixas.size(), 1);
+        // Refused: nothing opens; identified: the window behind it.
+        QCOMPARE(m_janelaAberta, janela);
+        QCOMPARE(caixas.caixas.size(), janela.isEmpty() ? 1 : 0);
+    }
+
+    // Registry entries open their windows at once.
+    void menusDeCadastro_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("janela");
+        QTest::newRow("lists") << QStringLiteral("ListadeImpresso1") << QStringLiteral("Cadastrar Lista");
+        QTest::newRow("links") << QStringLiteral("MontarListadeImpresso1")
+                               << QStringLiteral("Vincular Impressoras com Departamento");
+        QTest::newRow("stations") << QStringLiteral("erminais1") << QStringLiteral("Cadastrar Terminais");
+    }
+    void menusDeCadastro()
+    {
+        QFETCH(QString, acao);
+        QFETCH(QString, janela);
+        TempStation station;
+        TestDatabase db(station.path());
+        TDMTULMA dm(db.settings());
+        dm.DataModuleCreate();
+        MensagensRoteiro caixas;
+        TfrmQuelvo frm(&dm, station.path());
+        frm.FormCreate(QStringLiteral("TOKEN-TESTE"), QDate(2026, 12, 12));
+        fechaJanelaModal();
+        frm.acao(acao)->trigger();
+        QCOMPARE(m_janelaAberta, janela);
+        QCOMPARE(caixas.textos(), QStringList());
     }
 
     void painelDeBloqueio()

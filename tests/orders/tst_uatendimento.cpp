@@ -264,6 +264,36 @@ private slots:
         m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA IN (9, 40)"));
     }
 
+    // Esc prints the new items; a ticket that failed keeps the comanda on
+    // screen, and the next Esc tries again.
+    void escImprime()
+    {
+        m_banco->station().write(QStringLiteral("Atendimento.ini"), "[ATENDIMENTO]\r\nImprime=Sim\r\n");
+        MensagensRoteiro caixas;
+        auto frm = abre();
+        m_banco->station().write(QStringLiteral("Atendimento.ini"), IniPadrao);
+        QVERIFY(frm);
+        QList<int> impressos;
+        bool falha = true;
+        frm->ImprimeQuelvo = [&](TfrmAtendimento &tela) {
+            impressos << tela.Lancamento().cabecalho()->numComanda;
+            return !falha;
+        };
+        digita(frm.get(), "EditComanda", QStringLiteral("33"));
+        auto *produto = w<QLineEdit>(frm.get(), "edProduto");
+        digita(frm.get(), "edProduto", QStringLiteral("7891000000017"));
+        QTest::keyClick(produto, Qt::Key_Escape);
+        QCOMPARE(w<QLineEdit>(frm.get(), "EditComanda")->text(), QStringLiteral("33"));
+        QCOMPARE(w<QTableView>(frm.get(), "dbgEmbalagens")->model()->rowCount(), 1);
+        QVERIFY(produto->hasFocus());
+        falha = false;
+        QTest::keyClick(produto, Qt::Key_Escape);
+        QCOMPARE(impressos, (QList<int>{33, 33}));
+        QVERIFY(w<QLineEdit>(frm.get(), "EditComanda")->text().isEmpty());
+        QCOMPARE(caixas.textos(), QStringList());
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = 33"));
+    }
+
     // F5 asks the item's attendant, F11 reopens a comanda in closing through
     // the employee dialog, Tab moves nothing.
     void teclas()
