@@ -323,7 +323,8 @@ void DemoShop::fillDatabase() const
         "('BALCAO PADARIA', 'PDF', 48, 13, 'Consolas', 8, 'T')");
     sql("INSERT INTO CMD_LISTA_IMPRESSAO (DESCRICAO, CHK_ATIVO) VALUES ('SALAO', 'T'), ('DELIVERY', 'T')");
     sql("INSERT INTO CMD_LISTA_IMPRESSAO_ITEM (COD_LISTA, COD_DEPART, COD_SUBDEPART, COD_IMP) VALUES "
-        "(1, 1, NULL, 1), (1, 2, NULL, 2), (1, 3, 3, 3), (1, 3, 2, 3), (2, 1, NULL, 1)");
+        "(1, 1, 1, 1), (1, 1, 2, 1), (1, 1, 3, 1), (1, 2, 1, 2), (1, 2, 2, 2), (1, 2, 3, 2), (1, 2, 4, 2), "
+        "(1, 3, 3, 3), (1, 3, 2, 3), (2, 1, 1, 1), (2, 1, 2, 1)");
     sql("INSERT INTO CMD_OBS (OBSERVACAO, ID_DEPARTAMENTO, ID_SUB_DEPARTAMENTO) VALUES "
         "('SEM CEBOLA', 1, NULL), ('BEM PASSADO', 1, 1), ('AO PONTO', 1, 1), ('SEM GELO', 2, NULL), "
         "('COM GELO E LIMAO', 2, NULL), ('PARA VIAGEM', NULL, NULL)");
