@@ -10,6 +10,9 @@ DEMO_DIR="${QUELVO_DEMO_DIR:-$QUELVO_ROOT/demo-station}"
 "$BUILD_DIR/tools/quelvo-demo" "$DEMO_DIR" "$BUILD_DIR/src/app/Quelvo"
 echo "== starting the station in $DEMO_DIR"
 cd "$DEMO_DIR"
+# The station shows numbers and dates as a Brazilian shop expects them, also
+# on a machine set to the plain C locale.
+case "${LANG:-C}" in C|C.*|POSIX) export LANG=pt_BR.UTF-8 ;; esac
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # A server without a screen: the station gets a virtual one, shown over VNC
   # on this machine's loopback only.

@@ -351,6 +351,9 @@ void TfrmAtendimento::montaTela()
     m_grade = grade("dbgEmbalagens", m_modeloItens, this);
     m_grade->setColumnHidden(ColStsImp, true);
     m_grade->setColumnHidden(ColTotal, true);
+    m_grade->horizontalHeader()->setStretchLastSection(false);
+    m_grade->horizontalHeader()->setDefaultSectionSize(68);
+    m_grade->horizontalHeader()->setSectionResizeMode(ColDescricao, QHeaderView::Stretch);
     struct Nav
     {
         const char *nome;
@@ -424,6 +427,7 @@ void TfrmAtendimento::montaTela()
                                                 QStringLiteral("Data"), QStringLiteral("H. Inicial"),
                                                 QStringLiteral("H. Final"), QStringLiteral("Status")});
     m_gradeAbertas = grade("dbgComandasAbertas", m_modeloAbertas, m_pnAbertas);
+    m_gradeAbertas->horizontalHeader()->setDefaultSectionSize(64);
     m_gradeAbertas->setColumnWidth(ColCartao, 70);
     m_gradeAbertas->setColumnWidth(ColData, 80);
     m_gradeAbertas->setColumnHidden(ColCodCli, true);
@@ -471,7 +475,11 @@ void TfrmAtendimento::montaTela()
     for (int i = 0; i < textos.size(); ++i) {
         auto *p = new QLabel(textos.at(i), barra);
         p->setObjectName(QStringLiteral("Painel%1").arg(i));
-        barra->addWidget(p);
+        // Panels share the bar's width and clip their text, so the bar never
+        // makes the window wider than the station's screen.
+        p->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        p->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("[F9 = Novo]")));
+        barra->addWidget(p, p->sizeHint().width());
         m_paineis << p;
     }
 

@@ -147,6 +147,7 @@ private slots:
         auto frm = abre();
         QVERIFY(frm);
         QCOMPARE(frm->windowTitle(), QStringLiteral("Atendimento"));
+        QVERIFY2(frm->minimumSizeHint().width() <= 1024, "the order screen must fit a 1024-pixel screen");
         QCOMPARE(w<QLabel>(frm.get(), "Painel9")->text(), QStringLiteral("[F12 Mesa] "));
         QCOMPARE(w<QTimer>(frm.get(), "tmRefresh")->interval(), 120000);
         QVERIFY(w<QTimer>(frm.get(), "tmRefresh")->isActive());
