@@ -29,19 +29,8 @@ ResultadoPesquisa PesquisaLista::pesquisar(TDMTULMA &dm, const Pedido &pedido)
     if (!pedido.ordem.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + pedido.ordem.join(QStringLiteral(", "));
 
-    ResultadoPesquisa r;
     QSqlQuery q = dm.ExecutaSQL_2(sql, binds);
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        r.colunas << rec.fieldName(i).toUpper();
-    while (q.next()) {
-        QVariantList linha;
-        linha.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
-            linha << q.value(i);
-        r.linhas << linha;
-    }
-    return r;
+    return ResultadoPesquisa::ler(q);
 }
 
 } // namespace quelvo

@@ -51,8 +51,13 @@ ResultadoPesquisa PesquisaRegistros::pesquisar(TDMTULMA &dm, const Pedido &pedid
     if (!condicoes.isEmpty())
         sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
 
-    ResultadoPesquisa r;
     QSqlQuery q = dm.ExecutaSQL_2(sql, binds);
+    return ResultadoPesquisa::ler(q);
+}
+
+ResultadoPesquisa ResultadoPesquisa::ler(QSqlQuery &q)
+{
+    ResultadoPesquisa r;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i)
         r.colunas << rec.fieldName(i).toUpper();

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QSqlQuery;
+
 namespace quelvo {
 
 class TDMTULMA;
@@ -16,6 +18,9 @@ struct ResultadoPesquisa
 {
     QStringList colunas; // as the database names them
     QList<QVariantList> linhas;
+
+    // Every row of a query that has run, with its column names upper-cased.
+    static ResultadoPesquisa ler(QSqlQuery &q);
 };
 
 // The generic search of the search dialogs: every row of one table, or the

@@ -391,4 +391,13 @@ QTableView *GradeSomenteLeitura(QAbstractItemModel *modelo, QWidget *pai)
     return grade;
 }
 
+void EntraNaGrade(QTableView *grade)
+{
+    grade->setFocus(Qt::OtherFocusReason);
+    if (!grade->currentIndex().isValid() && grade->model()->rowCount() > 0)
+        grade->setCurrentIndex(grade->model()->index(0, 0));
+    if (grade->currentIndex().isValid())
+        grade->scrollTo(grade->currentIndex());
+}
+
 } // namespace quelvo

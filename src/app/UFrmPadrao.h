@@ -170,5 +170,8 @@ private:
 // The read-only grid of the search and registry windows ("DBGrid1"): whole
 // rows selected one at a time, no row header, the last column stretched.
 QTableView *GradeSomenteLeitura(QAbstractItemModel *modelo, QWidget *pai);
+// Down arrow in a search box: the focus goes to its grid, on the current row
+// (the first when none) and with that row in sight.
+void EntraNaGrade(QTableView *grade);
 
 } // namespace quelvo

@@ -62,11 +62,7 @@ bool TFrmPesquisa::teclas(QWidget *alvo, QKeyEvent *tecla)
     const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
     if (alvo == m_editPesquisa) {
         if (tecla->key() == Qt::Key_Down) {
-            m_grade->setFocus(Qt::OtherFocusReason);
-            if (!m_grade->currentIndex().isValid() && m_modelo->rowCount() > 0)
-                m_grade->setCurrentIndex(m_modelo->index(0, 0));
-            if (m_grade->currentIndex().isValid())
-                m_grade->scrollTo(m_grade->currentIndex());
+            EntraNaGrade(m_grade);
             return true;
         }
         if (enter) {
