@@ -10,6 +10,8 @@
 
 #include <QSqlQuery>
 #include <QThread>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <atomic>
@@ -422,38 +424,74 @@ private slots:
         QVERIFY(!l.banco.station().read(QStringLiteral("ACBrPosLog.txt")).isEmpty());
     }
 
-    // When one printer fails nothing is marked; the next time every ticket
-    // prints, once.
+    // When one printer fails nothing is marked; once it is mended every
+    // ticket prints, once. A file port in a missing folder and a network
+    // printer that refuses the connection.
+    void impressoraComFalha_data()
+    {
+        QTest::addColumn<bool>("rede");
+        QTest::newRow("file") << false;
+        QTest::newRow("network") << true;
+    }
     void impressoraComFalha()
     {
+        QFETCH(bool, rede);
         Loja &l = loja();
         MensagensRoteiro roteiro;
-        l.sql(QStringLiteral("UPDATE CMD_IMPRESSAO SET PORTA_IMPRESSAO = 'FILE:nao-existe/choperia.prn' "
-                             "WHERE DESCRICAO = 'CHOPERIA'"));
+        QTcpServer servidor;
+        QString porta = QStringLiteral("FILE:nao-existe/choperia.prn");
+        if (rede) {
+            QVERIFY(servidor.listen(QHostAddress::LocalHost));
+            porta = QStringLiteral("TCP:127.0.0.1:%1").arg(servidor.serverPort());
+            servidor.close(); // nobody listens there now
+        }
+        l.sql(QStringLiteral("UPDATE CMD_IMPRESSAO SET PORTA_IMPRESSAO = ? WHERE DESCRICAO = 'CHOPERIA'"), {porta});
         const DocumentoImpressao doc = l.documento(++m_numero);
         const qint64 cafe = l.item(doc, {60});
         const qint64 chope = l.item(doc, {70});
         const QByteArray marca = QStringLiteral(" Cartao..: %1").arg(m_numero, 4, 10, QLatin1Char('0')).toLatin1();
+        const QByteArray cafeteriaAntes = l.banco.station().read(QStringLiteral("cafeteria.prn"));
         ImpressaoComanda ic = l.impressao();
 
         QVERIFY(!ic.ImprimeQuelvoComAviso(doc));
         QCOMPARE(roteiro.caixas.size(), 1);
         QCOMPARE(roteiro.caixas.first().tipo, Mensagens::Tipo::Erro);
         QVERIFY2(roteiro.caixas.first().texto.startsWith(
-                     QStringLiteral("Problemas ao realizar impressão Erro ao configurar ACBrPos: Não foi possível abrir a porta")),
+                     QStringLiteral("Problemas ao realizar impressão Erro ao configurar ACBrPos: Não foi possível")),
                  qPrintable(roteiro.caixas.first().texto));
         QCOMPARE(l.status(cafe), QString());
         QCOMPARE(l.status(chope), QString());
 
-        l.sql(QStringLiteral("UPDATE CMD_IMPRESSAO SET PORTA_IMPRESSAO = 'FILE:choperia.prn' WHERE DESCRICAO = 'CHOPERIA'"));
+        if (rede) {
+            QVERIFY(servidor.listen(QHostAddress::LocalHost));
+            porta = QStringLiteral("TCP:127.0.0.1:%1").arg(servidor.serverPort());
+        } else {
+            porta = QStringLiteral("FILE:choperia.prn");
+        }
+        l.sql(QStringLiteral("UPDATE CMD_IMPRESSAO SET PORTA_IMPRESSAO = ? WHERE DESCRICAO = 'CHOPERIA'"), {porta});
+        const QByteArray choperiaAntes = l.banco.station().read(QStringLiteral("choperia.prn"));
         QCOMPARE(ic.ImprimeQuelvo(doc).tickets, 2);
         QCOMPARE(ic.ImprimeQuelvo(doc).tickets, 0);
         l.imp->ACBrPosPrinter1.desativar();
         QCOMPARE(l.status(cafe), QStringLiteral("T"));
         QCOMPARE(l.status(chope), QStringLiteral("T"));
         // The printer that worked the first time got the ticket again.
-        QCOMPARE(ocorrencias(l.banco.station().read(QStringLiteral("cafeteria.prn")), marca), 2);
-        QCOMPARE(ocorrencias(l.banco.station().read(QStringLiteral("choperia.prn")), marca), 1);
+        QCOMPARE(ocorrencias(l.banco.station().read(QStringLiteral("cafeteria.prn")).mid(cafeteriaAntes.size()), marca),
+                 2);
+        QByteArray choperia;
+        if (rede) {
+            while (servidor.hasPendingConnections() || servidor.waitForNewConnection(1000)) {
+                QTcpSocket *c = servidor.nextPendingConnection();
+                while (c->state() == QAbstractSocket::ConnectedState && c->waitForReadyRead(1000))
+                    choperia += c->readAll();
+                choperia += c->readAll();
+            }
+        } else {
+            choperia = l.banco.station().read(QStringLiteral("choperia.prn")).mid(choperiaAntes.size());
+        }
+        QCOMPARE(ocorrencias(choperia, marca), 1);
+        l.sql(QStringLiteral("UPDATE CMD_IMPRESSAO SET PORTA_IMPRESSAO = 'FILE:choperia.prn' "
+                             "WHERE DESCRICAO = 'CHOPERIA'"));
     }
 
     // A page printer that refuses the job is an error like any other.
