@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -435,11 +436,17 @@ void TfrmQuelvo::ImpressorasClick()
             TDMImpressao *impressao = TDMImpressao::instance();
             if (!impressao)
                 return;
+            QString pdf;
             try {
-                PaginaTeste::Imprimir(*impressao, descricao, porta);
+                pdf = PaginaTeste::Imprimir(*impressao, descricao, porta);
             } catch (const Error &e) {
                 MensagemErro(e.message());
+                return;
             }
+            QString texto = QStringLiteral("Página de teste enviada para %1.").arg(descricao);
+            if (!pdf.isEmpty())
+                texto += QStringLiteral("\rArquivo: ") + QDir::toNativeSeparators(pdf);
+            Mensagem(texto);
         });
 }
 

@@ -69,7 +69,7 @@ void PaginaTeste::Desenhar(TelaImpressao &tela, const QString &descricao, const 
     escreve(QString(40, QLatin1Char('=')), normal, false);
 }
 
-void PaginaTeste::Imprimir(TDMImpressao &impressao, const QString &descricao, const QString &porta)
+QString PaginaTeste::Imprimir(TDMImpressao &impressao, const QString &descricao, const QString &porta)
 {
     try {
         const bool daEstacao = !porta.isEmpty() && porta == impressao.config().posprinter_impressora;
@@ -77,12 +77,13 @@ void PaginaTeste::Imprimir(TDMImpressao &impressao, const QString &descricao, co
             QStringList linhas = LinhasPos(descricao, porta);
             impressao.ConfigurarACBrPos(porta, TDMImpressao::PrefixoPorta(porta), 40);
             impressao.ImprimirACBrPos(linhas);
-            return;
+            return QString();
         }
         std::unique_ptr<TelaImpressao> tela = impressao.AbrirTela(porta);
         tela->iniciarDocumento();
         Desenhar(*tela, descricao, porta);
         tela->terminarDocumento();
+        return impressao.ultimoPdf();
     } catch (const Error &e) {
         throw Error(QStringLiteral("Problemas ao realizar impressão ") + e.message());
     }

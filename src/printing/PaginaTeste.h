@@ -22,8 +22,9 @@ public:
     static QStringList LinhasPos(const QString &descricao, const QString &porta);
     // Draws the page on a document that has begun.
     static void Desenhar(TelaImpressao &tela, const QString &descricao, const QString &porta);
-    // Prints it. Throws quelvo::Error "Problemas ao realizar impressão " + why.
-    static void Imprimir(TDMImpressao &impressao, const QString &descricao, const QString &porta);
+    // Prints it; answers the PDF file written when the printer is a PDF one,
+    // empty otherwise. Throws quelvo::Error "Problemas ao realizar impressão " + why.
+    static QString Imprimir(TDMImpressao &impressao, const QString &descricao, const QString &porta);
 };
 
 } // namespace quelvo

@@ -318,8 +318,9 @@ private slots:
         // The same page into a PDF through the service.
         TDMImpressao imp({}, st.path());
         imp.setImpressorasInstaladas([] { return QStringList{}; });
-        PaginaTeste::Imprimir(imp, QStringLiteral("BALCAO"), QStringLiteral("PDF"));
-        QVERIFY(QFileInfo(imp.ultimoPdf()).size() > 0);
+        const QString pdf = PaginaTeste::Imprimir(imp, QStringLiteral("BALCAO"), QStringLiteral("PDF"));
+        QCOMPARE(pdf, imp.ultimoPdf());
+        QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
     void paginaTestePos()
