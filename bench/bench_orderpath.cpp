@@ -9,13 +9,16 @@
 // grid stays the size of a real one while the number's history grows.
 //
 // Statements per item on an open comanda: CART_BLOQUEIO, BEGIN (PostgreSQL:
-// and the advisory lock), header, HORA_FINAL, MaxIt, INSERT ... RETURNING,
-// COMMIT, grid, total, open list: 10 on SQLite, 11 on PostgreSQL. The first
-// item of a number adds the header's INSERT; a customer price or a charged
-// service fee one read each.
+// and the advisory lock), header (its digest is current, so not written
+// again), HORA_FINAL, MaxIt, INSERT ... RETURNING, COMMIT, the item's digest
+// (read and update), grid, total, open-list row: 12 on SQLite, 13 on
+// PostgreSQL. The first item of a number adds the header's INSERT and its
+// digest (read and update, in a savepoint on PostgreSQL); a customer price
+// or a charged service fee one read each.
 //
 // QUELVO_BENCH_SIZE (full, small), QUELVO_BENCH_SEED and QUELVO_BENCH_DATA
 // choose the cached database; QUELVO_BENCH_PG_* or QUELVO_TEST_PG_* the server.
+#include "Autentica.h"
 #include "BenchDatabase.h"
 #include "RatioReporter.h"
 #include "ConsultaProduto.h"
@@ -77,6 +80,9 @@ void orderPath(benchmark::State &state, const ConnectionSettings &settings)
         TDMTULMA dm(settings, QStringLiteral("bench-orderpath"));
         dm.Conecta();
         LancamentoComanda lc(dm, QStringLiteral("C"), 1, 256, config(), {});
+        // The record digests, as the order screen has them written.
+        lc.AutenticaCmdNota = [&dm](int documento) { AutenticaCmdNota(dm, documento); };
+        lc.AutenticaCmdItem = [&dm](int documento, int item) { AutenticaCmdItem(dm, documento, item); };
         ConsultaProduto cp(dm, 1, config(), &QDateTime::currentDateTime, QLocale::c());
         if (!cp.BuscaProduto(QStringLiteral("1")))
             throw Error(QStringLiteral("product 1 missing"));

@@ -158,6 +158,8 @@ void TDMTULMA::EmTransacao(const QStringList &inicio, const std::function<void()
         corpo();
         return;
     }
+    ++m_transacoes;
+    const auto fechada = qScopeGuard([this] { --m_transacoes; });
     for (const QString &s : inicio)
         ExecutaSQL(s);
     try {

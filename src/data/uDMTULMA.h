@@ -46,6 +46,8 @@ public:
     // The same with the statements that open the transaction given; with
     // none, corpo runs without a transaction.
     void EmTransacao(const QStringList &inicio, const std::function<void()> &corpo);
+    // Whether a transaction opened by EmTransacao (or Serializado) is running.
+    bool emTransacao() const { return m_transacoes > 0; }
 
     // True when every item of the document is cancelled, or it has none.
     bool ComandaCancelada(int documento);
@@ -64,6 +66,7 @@ private:
     ConnectionSettings m_settings;
     QString m_connectionName;
     std::unique_ptr<Dialect> m_dialect;
+    int m_transacoes = 0;
 };
 
 // The server's own words of an error, without the driver's decoration.

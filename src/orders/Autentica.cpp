@@ -66,37 +66,47 @@ QByteArray BytesAutenticados(const QVariantList &valores, const QList<CampoAuten
     return formatos::windows1252(texto).left(kMaximoBytes);
 }
 
+std::optional<double> DigestoLinha(const QSqlQuery &q, const QList<CampoAutenticado> &Campos)
+{
+    const QSqlRecord r = q.record();
+    QVariantList valores;
+    for (const CampoAutenticado &c : Campos) {
+        const int i = r.indexOf(c.nome);
+        if (i < 0)
+            return std::nullopt;
+        valores << q.value(i);
+    }
+    return AutenticaRegPaf(BytesAutenticados(valores, Campos));
+}
+
 double AutenticaTable(TDMTULMA &dm, const QString &Tabela, const QString &SQLSeek, const QVariantList &seekBinds,
                       const QString &SQLUpdate, const QVariantList &updateBinds,
                       const QList<CampoAutenticado> &Campos)
 {
-    QVariantList valores;
+    double d = 0;
     {
         QSqlQuery q = dm.ExecutaSQL_2(SQLSeek, seekBinds);
         if (!q.next())
             return 0;
-        const QSqlRecord r = q.record();
-        for (const CampoAutenticado &c : Campos) {
-            const int i = r.indexOf(c.nome);
-            if (i < 0)
-                throw Error(QStringLiteral("Erro ao executar comando\r%1: coluna %2 ausente").arg(Tabela, c.nome));
-            valores << q.value(i);
-        }
+        const std::optional<double> lido = DigestoLinha(q, Campos);
+        if (!lido)
+            throw Error(QStringLiteral("Erro ao executar comando\r%1: coluna ausente").arg(Tabela));
+        d = *lido;
         q.finish();
     }
-    const double d = AutenticaRegPaf(BytesAutenticados(valores, Campos));
 
     // An engine that aborts the whole transaction on a failed statement
     // (PostgreSQL) needs the update inside a savepoint, so that the record
-    // being written goes on. Outside a transaction the savepoint is refused
-    // there, and the update then stands alone.
+    // being written goes on. Outside a transaction the update stands alone.
     const Dialect &dialect = dm.dialect();
     const QString ponto = QStringLiteral("QUELVO_AUTENTICA");
     bool emPonto = false;
-    try {
-        dm.ExecutaSQL(dialect.savepoint(ponto));
-        emPonto = true;
-    } catch (const Error &) {
+    if (dm.emTransacao()) {
+        try {
+            dm.ExecutaSQL(dialect.savepoint(ponto));
+            emPonto = true;
+        } catch (const Error &) {
+        }
     }
     bool gravou = false;
     try {
@@ -124,6 +134,13 @@ double AutenticaCmdNota(TDMTULMA &dm, int Documento)
         QStringLiteral("SELECT NUM_COMANDA, DATA, CNPJ_CPF, CONTATO, COO, ECF FROM CMD_NOTA WHERE DOCUMENTO = ?"),
         {Documento}, QStringLiteral("UPDATE CMD_NOTA SET AUTENTICA = ? WHERE DOCUMENTO = ?"), {Documento},
         camposNota());
+}
+
+bool CmdNotaEmDia(const QSqlQuery &q)
+{
+    const QVariant guardado = q.record().value(QStringLiteral("AUTENTICA"));
+    const std::optional<double> d = DigestoLinha(q, camposNota());
+    return d && !guardado.isNull() && guardado.toLongLong() == qint64(*d);
 }
 
 double AutenticaCmdItem(TDMTULMA &dm, int Documento, int Item)

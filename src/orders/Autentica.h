@@ -7,6 +7,10 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
+class QSqlQuery;
+
 namespace quelvo {
 
 class TDMTULMA;
@@ -35,6 +39,14 @@ double AutenticaRegPaf(const QByteArray &Campos);
 // The bytes digested from a row's values: the display texts concatenated
 // without separators (null adds nothing), in Windows-1252, first 255 bytes.
 QByteArray BytesAutenticados(const QVariantList &valores, const QList<CampoAutenticado> &Campos);
+
+// The digest of the current row of q over the listed columns; nothing when
+// the row lacks one of them.
+std::optional<double> DigestoLinha(const QSqlQuery &q, const QList<CampoAutenticado> &Campos);
+
+// Whether the CMD_NOTA row q stands on (with its digested columns and
+// AUTENTICA) already carries the digest AutenticaCmdNota would write.
+bool CmdNotaEmDia(const QSqlQuery &q);
 
 // Reads one row with SQLSeek (binds seekBinds), digests the listed columns
 // of it and runs SQLUpdate with the truncated digest as its first bound value

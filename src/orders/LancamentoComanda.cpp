@@ -1,10 +1,10 @@
 #include "LancamentoComanda.h"
 
-#include "SomenteDigitos.h"
-
+#include "Autentica.h"
 #include "Dialect.h"
 #include "Error.h"
 #include "Mensagens.h"
+#include "SomenteDigitos.h"
 #include "uDMTULMA.h"
 
 #include <QSqlQuery>
@@ -44,9 +44,7 @@ QDateTime aoSegundo(const QDateTime &dt)
     return QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
 }
 
-const QString ColunasCabecalho = QStringLiteral(
-    "SELECT DOCUMENTO, NUM_COMANDA, FLG_TIPO_DOC, COD_CLI, COD_FUNC, MESA, NUM_OCUPANTE, COO, DATA, HORA, "
-    "HORA_FINAL, CNPJ_CPF, CONTATO, TELEFONE, DATA_ENTREGA, COD_CONDICAO_PRECO FROM CMD_NOTA ");
+
 
 } // namespace
 
@@ -132,28 +130,33 @@ const std::optional<CabecalhoComanda> &LancamentoComanda::AbreCabecalho()
 std::optional<CabecalhoComanda> LancamentoComanda::leCabecalho(int numero)
 {
     QSqlQuery q = m_dm.ExecutaSQL_2(
-        ColunasCabecalho + QStringLiteral("WHERE NUM_COMANDA = ? AND COD_LOJA = ? AND FLG_TIPO_DOC = ? "
-                                          "AND CHK_BAIXA = 'F' ORDER BY DOCUMENTO"),
+        // The whole row: the cashier's columns (ECF, AUTENTICA) are read by
+        // name where the shop's table has them.
+        QStringLiteral("SELECT * FROM CMD_NOTA WHERE NUM_COMANDA = ? AND COD_LOJA = ? AND FLG_TIPO_DOC = ? "
+                       "AND CHK_BAIXA = 'F' ORDER BY DOCUMENTO"),
         {numero, m_codLoja, m_tipoDoc});
     if (!q.next())
         return std::nullopt;
+    const QSqlRecord r = q.record();
+    const auto v = [&r](const char *coluna) { return r.value(QLatin1String(coluna)); };
     CabecalhoComanda c;
-    c.documento = q.value(0).toInt();
-    c.numComanda = q.value(1).toInt();
-    c.tipoDoc = q.value(2).toString();
-    c.codCli = q.value(3).toInt();
-    c.codFunc = q.value(4).toInt();
-    c.mesa = inteiro(q.value(5));
-    c.ocupantes = inteiro(q.value(6));
-    c.coo = q.value(7).toInt();
-    c.data = q.value(8).toDateTime();
-    c.hora = q.value(9).toDateTime();
-    c.horaFinal = q.value(10).toDateTime();
-    c.cnpjCpf = q.value(11).toString();
-    c.contato = q.value(12).toString();
-    c.telefone = q.value(13).toString();
-    c.dataEntrega = q.value(14).toDateTime();
-    c.codCondicaoPreco = inteiro(q.value(15));
+    c.documento = v("DOCUMENTO").toInt();
+    c.numComanda = v("NUM_COMANDA").toInt();
+    c.tipoDoc = v("FLG_TIPO_DOC").toString();
+    c.codCli = v("COD_CLI").toInt();
+    c.codFunc = v("COD_FUNC").toInt();
+    c.mesa = inteiro(v("MESA"));
+    c.ocupantes = inteiro(v("NUM_OCUPANTE"));
+    c.coo = v("COO").toInt();
+    c.data = v("DATA").toDateTime();
+    c.hora = v("HORA").toDateTime();
+    c.horaFinal = v("HORA_FINAL").toDateTime();
+    c.cnpjCpf = v("CNPJ_CPF").toString();
+    c.contato = v("CONTATO").toString();
+    c.telefone = v("TELEFONE").toString();
+    c.dataEntrega = v("DATA_ENTREGA").toDateTime();
+    c.codCondicaoPreco = inteiro(v("COD_CONDICAO_PRECO"));
+    c.autenticaEmDia = CmdNotaEmDia(q);
     return c;
 }
 
@@ -383,7 +386,9 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
                         novo.hora = agora;
                         cab = novo;
                     }
-                    if (AutenticaCmdNota)
+                    // The header's digest covers columns an item does not
+                    // change: it is written again only when it is not current.
+                    if (AutenticaCmdNota && !cab->autenticaEmDia)
                         AutenticaCmdNota(cab->documento);
                     if (m_config.sCartaoMesa && (entrada.mesa || entrada.ocupantes)) {
                         m_dm.ExecutaSQL(

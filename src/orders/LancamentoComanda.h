@@ -34,6 +34,7 @@ struct CabecalhoComanda
     QString contato;
     QString telefone;
     QDateTime dataEntrega;
+    bool autenticaEmDia = false; // AUTENTICA holds the digest of the row as read
     std::optional<int> codCondicaoPreco;
 };
 

@@ -1,4 +1,5 @@
 // Product lookup and item recording of the order screen, on the run's engine.
+#include "Autentica.h"
 #include "BancoTeste.h"
 #include "ConsultaProduto.h"
 #include "Error.h"
@@ -383,6 +384,39 @@ private slots:
         QCOMPARE(it->total, Valor::milesimos(14499));
         QCOMPARE(it->status, QStringLiteral("Aberta"));
         m_agora = QDateTime(Hoje, QTime(12, 0));
+    }
+
+    // The header's digest covers columns an item leaves alone: it is written
+    // with the header, not again while it is current, and again once the row
+    // was changed elsewhere without a new digest.
+    void headerDigestOnlyWhenStale()
+    {
+        MensagensRoteiro roteiro;
+        LancamentoComanda lc = lancamento();
+        int escritas = 0;
+        lc.AutenticaCmdNota = [&](int doc) {
+            ++escritas;
+            AutenticaCmdNota(*m_dm, doc);
+        };
+        const ItemGravado r = grava(lc, QStringLiteral("36"), QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(r.gravado());
+        QCOMPARE(escritas, 1);
+        const auto digesto = [&] {
+            return um(QStringLiteral("SELECT AUTENTICA FROM CMD_NOTA WHERE DOCUMENTO = ?"), {r.documento}).toLongLong();
+        };
+        const qint64 primeiro = digesto();
+        QVERIFY(primeiro != 0);
+        QVERIFY(grava(lc, QStringLiteral("36"), QStringLiteral("1"), QStringLiteral("1")).gravado());
+        QCOMPARE(escritas, 1);
+        QCOMPARE(digesto(), primeiro);
+
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CONTATO = 'MESA DO FUNDO' WHERE DOCUMENTO = ?"),
+                         {r.documento});
+        QVERIFY(grava(lc, QStringLiteral("36"), QStringLiteral("1"), QStringLiteral("1")).gravado());
+        QCOMPARE(escritas, 2);
+        QVERIFY(digesto() != primeiro);
+        QCOMPARE(digesto(), qint64(AutenticaCmdNota(*m_dm, r.documento)));
+        QCOMPARE(roteiro.textos(), QStringList{});
     }
 
     void refusals_data()
