@@ -1,4 +1,5 @@
 #include "BancoTeste.h"
+#include "BarraRegistro.h"
 #include "ComboTree.h"
 #include "MensagensRoteiro.h"
 #include "uDMTULMA.h"
@@ -17,6 +18,8 @@
 #include <QtTest>
 
 using namespace quelvo;
+using quelvo::test::acao;
+using quelvo::test::aciona;
 using quelvo::test::BancoTeste;
 using quelvo::test::MensagensRoteiro;
 
@@ -25,16 +28,6 @@ class TestUImpressoras : public QObject
 {
     Q_OBJECT
 
-    static QAction *acao(QWidget *janela, const char *botao)
-    {
-        return janela->findChild<QAction *>(QLatin1String(botao) + QStringLiteral("Acao"));
-    }
-    static void aciona(QWidget *janela, const char *botao)
-    {
-        QAction *a = acao(janela, botao);
-        QVERIFY2(a && a->isEnabled(), botao);
-        a->trigger();
-    }
     static QStringList linhas(TDMTULMA &dm, const QString &sql)
     {
         QSqlQuery q = dm.ExecutaSQL_2(sql);
