@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "Mensagens.h"
 #include "PesquisaLista.h"
+#include "TecladoPadrao.h"
 #include "TecladoRegistro.h"
 #include "UFrmPadrao.h"
 
@@ -73,7 +74,7 @@ JanelaPesquisaRegistro::JanelaPesquisaRegistro(TDMTULMA &dm, const Definicao &de
 
 bool JanelaPesquisaRegistro::teclas(QWidget *alvo, QKeyEvent *tecla)
 {
-    const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    const bool enter = TeclaEnter(tecla);
     if (alvo == m_editPesquisa) {
         if (tecla->key() == Qt::Key_Down) {
             EntraNaGrade(m_grade);

@@ -93,7 +93,7 @@ bool TecladoPadrao::tratar(QWidget *alvo, QKeyEvent *tecla)
     if (m_antes && m_antes(alvo, tecla))
         return true;
 
-    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && simples) {
+    if (TeclaEnter(tecla) && simples) {
         if (janela->isEnabled())
             proximoControle(janela, true);
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
@@ -7,9 +8,13 @@
 
 #include <functional>
 
-class QKeyEvent;
-
 namespace quelvo {
+
+// Either Enter key: the main keyboard's Return or the keypad's Enter.
+inline bool TeclaEnter(const QKeyEvent *tecla)
+{
+    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+}
 
 // The keyboard of the program's windows, seen before the focused control:
 //  - "," and "." type the station's decimal separator;

@@ -59,7 +59,7 @@ int TFrmPesquisa::LinhaAtual() const
 
 bool TFrmPesquisa::teclas(QWidget *alvo, QKeyEvent *tecla)
 {
-    const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    const bool enter = TeclaEnter(tecla);
     if (alvo == m_editPesquisa) {
         if (tecla->key() == Qt::Key_Down) {
             EntraNaGrade(m_grade);

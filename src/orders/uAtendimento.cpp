@@ -74,8 +74,6 @@ QTableView *grade(const char *nome, QStandardItemModel *modelo, QWidget *pai)
     return g;
 }
 
-bool enter(const QKeyEvent *k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
-
 } // namespace
 
 TfrmAtendimento::TfrmAtendimento(TDMTULMA &dm, QString modo, const TConfigGeral &geral, int codLoja, int codTerm,
@@ -1031,7 +1029,7 @@ bool TfrmAtendimento::tecla(QWidget *alvo, QKeyEvent *k)
     default:
         break;
     }
-    if (enter(k)) {
+    if (TeclaEnter(k)) {
         if (alvo == m_editComanda) {
             InicializaComanda();
             return true;

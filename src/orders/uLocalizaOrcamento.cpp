@@ -1,6 +1,7 @@
 #include "uLocalizaOrcamento.h"
 
 #include "Error.h"
+#include "TecladoPadrao.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -165,7 +166,7 @@ bool TLocalizaOrcamento::eventFilter(QObject *alvo, QEvent *evento)
 
 bool TLocalizaOrcamento::tecla(QObject *alvo, const QKeyEvent *k)
 {
-    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    const bool enter = TeclaEnter(k);
     if (alvo == m_valor) {
         if (k->key() == Qt::Key_Escape) {
             hide();

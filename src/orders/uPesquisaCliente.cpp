@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "Mensagens.h"
+#include "TecladoPadrao.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -112,7 +113,7 @@ bool TPesquisaCliente::eventFilter(QObject *alvo, QEvent *evento)
 
 bool TPesquisaCliente::tecla(QObject *alvo, const QKeyEvent *k)
 {
-    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    const bool enter = TeclaEnter(k);
     if (!enter)
         return false;
     if (alvo == m_nome) {

@@ -58,7 +58,7 @@ bool TfrmPesquisaCmdConsumidor::eventFilter(QObject *alvo, QEvent *evento)
 
 bool TfrmPesquisaCmdConsumidor::teclas(QWidget *alvo, QKeyEvent *tecla)
 {
-    const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    const bool enter = TeclaEnter(tecla);
     if (alvo == EditPesquisa()) {
         if (tecla->key() == Qt::Key_Down)
             return true; // the grid is reached with the mouse or Tab

@@ -124,7 +124,7 @@ bool TFrmSenhaCli::teclas(QWidget *alvo, QKeyEvent *tecla)
     }
     if (alvo != m_edSenha)
         return false;
-    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+    if (TeclaEnter(tecla) &&
         (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
         edSenhaEnter();
         return true;

@@ -154,7 +154,7 @@ bool TFrmSenhaFun::teclas(QWidget *alvo, QKeyEvent *tecla)
     }
     if (alvo != m_edSenha)
         return false;
-    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+    if (TeclaEnter(tecla) &&
         (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
         edSenhaEnter();
         return true;
