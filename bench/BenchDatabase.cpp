@@ -331,7 +331,7 @@ const QStringList LoadedTables = {QStringLiteral("CMD_NOTA"), QStringLiteral("CM
 
 qint64 count(TDMTULMA &dm, const QString &table)
 {
-    QSqlQuery q = dm.ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+    ResultadoSql q = dm.ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
@@ -425,7 +425,7 @@ private:
         if (!db.transaction())
             throw Error(QStringLiteral("bench database: no transaction for %1").arg(what));
         try {
-            QSqlQuery q = m_dm.ExecutaSQL_2(insert.sql());
+            ResultadoSql q = m_dm.ExecutaSQL_2(insert.sql());
             rows = q.numRowsAffected();
             q.finish();
         } catch (const Error &e) {
@@ -1044,7 +1044,7 @@ QList<TableChecksum> BenchDatabase::checksums(const ConnectionSettings &target)
             types << declared.column(c)->type;
         QCryptographicHash hash(QCryptographicHash::Sha256);
         TableChecksum sum{QLatin1String(d.table)};
-        QSqlQuery q = dm.ExecutaSQL_2(
+        ResultadoSql q = dm.ExecutaSQL_2(
             QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                 .arg(d.columns.join(QStringLiteral(", ")), QLatin1String(d.table), QLatin1String(d.key)));
         while (q.next()) {
@@ -1064,7 +1064,7 @@ std::pair<qint64, qint64> BenchDatabase::openComandas(const ConnectionSettings &
 {
     TDMTULMA dm(target, QStringLiteral("bench-open"));
     dm.Conecta();
-    QSqlQuery q = dm.ExecutaSQL_2(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT NUM_COMANDA) FROM CMD_NOTA "
+    ResultadoSql q = dm.ExecutaSQL_2(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT NUM_COMANDA) FROM CMD_NOTA "
                                                  "WHERE CHK_BAIXA = ? AND FLG_TIPO_DOC = ?"),
                                   {QStringLiteral("F"), QStringLiteral("C")});
     if (!q.next())

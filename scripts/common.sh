@@ -7,7 +7,7 @@ BUILD_DIR="${QUELVO_BUILD_DIR:-$QUELVO_ROOT/build}"
 # Debian 12 packages the station needs to build and run.
 RUN_PACKAGES=(build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
-  unixodbc tdsodbc libbenchmark-dev sqlite3
+  unixodbc tdsodbc libbenchmark-dev sqlite3 libsqlite3-dev libpq-dev
   qt6-serialport-dev libcups2-dev libzint-dev)
 # And what the test suite needs on top.
 TEST_PACKAGES=(postgresql socat cups zbar-tools)

@@ -345,11 +345,17 @@ void DemoShop::fillDatabase() const
         QList<QPair<int, int>> items; // product, quantity
     } open[] = {{12, 4, {{1, 2}, {41, 2}, {52, 1}}}, {27, 9, {{16, 1}, {31, 4}}}};
     for (const auto &c : open) {
-        QSqlQuery h = dm.ExecutaSQL_2(
-            QStringLiteral("INSERT INTO CMD_NOTA (NUM_COMANDA, FLG_TIPO_DOC, COD_LOJA, DATA, HORA, HORA_FINAL, CHK_BAIXA, "
-                           "CHK_CANCELADO, COD_FUNC, MESA, NUM_OCUPANTE, COO) VALUES (?, 'C', 1, ?, ?, ?, 'F', 'F', 1, ?, 2, 0)"),
-            {c.number, m_today.startOfDay(), now, now, c.table});
-        const int documento = h.lastInsertId().toInt();
+        ResultadoSql h = dm.ExecutaSQL_2(
+            dm.dialect().insertReturningIdentity(
+                QStringLiteral("CMD_NOTA"),
+                QStringList{QStringLiteral("NUM_COMANDA"), QStringLiteral("FLG_TIPO_DOC"), QStringLiteral("COD_LOJA"),
+                            QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("HORA_FINAL"),
+                            QStringLiteral("CHK_BAIXA"), QStringLiteral("CHK_CANCELADO"), QStringLiteral("COD_FUNC"),
+                            QStringLiteral("MESA"), QStringLiteral("NUM_OCUPANTE"), QStringLiteral("COO")},
+                QStringLiteral("DOCUMENTO")),
+            {c.number, QStringLiteral("C"), 1, m_today.startOfDay(), now, now, QStringLiteral("F"), QStringLiteral("F"), 1,
+             c.table, 2, 0});
+        const int documento = h.next() ? h.value(0).toInt() : 0;
         int item = 0;
         for (const auto &[product, qty] : c.items) {
             const int cents = products.at(product - 1).priceCents;

@@ -39,7 +39,7 @@ GravaRegistro::Resultado GravaRegistro::gravar(TDMTULMA &dm, RegistroPadrao &reg
     }
     if (colunas.isEmpty())
         throw Error(QStringLiteral("Nenhum campo informado"));
-    QSqlQuery q = dm.ExecutaSQL_2(dm.dialect().insertReturningIdentity(registro.tabela(), colunas, identidade), valores);
+    ResultadoSql q = dm.ExecutaSQL_2(dm.dialect().insertReturningIdentity(registro.tabela(), colunas, identidade), valores);
     if (!q.next())
         throw Error(QStringLiteral("Erro ao executar comando\rO banco de dados não informou o código incluído"));
     const QVariant codigo = q.value(0);

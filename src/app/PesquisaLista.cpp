@@ -29,7 +29,7 @@ ResultadoPesquisa PesquisaLista::pesquisar(TDMTULMA &dm, const Pedido &pedido)
     if (!pedido.ordem.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + pedido.ordem.join(QStringLiteral(", "));
 
-    QSqlQuery q = dm.ExecutaSQL_2(sql, binds);
+    ResultadoSql q = dm.ExecutaSQL_2(sql, binds);
     return ResultadoPesquisa::ler(q);
 }
 

@@ -93,7 +93,7 @@ bool PesquisaProduto::usaIndice() const
         const SearchIndex &ix = schema::productSearch();
         bool presente = false;
         if (!d.createSearchIndex(ix).isEmpty()) {
-            QSqlQuery q = m_dm.ExecutaSQL_2(d.searchIndexPresent(ix));
+            ResultadoSql q = m_dm.ExecutaSQL_2(d.searchIndexPresent(ix));
             presente = q.next() && q.value(0).toInt() == 1;
         }
         m_indice = presente ? 1 : 0;
@@ -116,7 +116,7 @@ bool PesquisaProduto::poucosCandidatos(const QString &texto) const
     // Counting a looser match stops at the threshold and reads no row: about
     // a millisecond. It counts at least the rows that hold the text.
     const Dialect &d = m_dm.dialect();
-    QSqlQuery q = m_dm.ExecutaSQL_2(
+    ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral("SELECT COUNT(*) FROM (%1) C")
             .arg(d.firstRows(QStringLiteral("SELECT 1 FROM ") + d.searchSource(schema::productSearch()), m_limiarDenso)),
         {d.searchMatchLoose(texto)});
@@ -175,7 +175,7 @@ QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado,
     sql = d.firstRows(sql, LimiteLinhas);
 
     QList<ProdutoPesquisado> out;
-    QSqlQuery q = m_dm.ExecutaSQL_2(sql, binds);
+    ResultadoSql q = m_dm.ExecutaSQL_2(sql, binds);
     while (q.next()) {
         ProdutoPesquisado p;
         p.codProd = q.value(0).toInt();

@@ -51,11 +51,11 @@ ResultadoPesquisa PesquisaRegistros::pesquisar(TDMTULMA &dm, const Pedido &pedid
     if (!condicoes.isEmpty())
         sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
 
-    QSqlQuery q = dm.ExecutaSQL_2(sql, binds);
+    ResultadoSql q = dm.ExecutaSQL_2(sql, binds);
     return ResultadoPesquisa::ler(q);
 }
 
-ResultadoPesquisa ResultadoPesquisa::ler(QSqlQuery &q)
+ResultadoPesquisa ResultadoPesquisa::ler(ResultadoSql &q)
 {
     ResultadoPesquisa r;
     const QSqlRecord rec = q.record();

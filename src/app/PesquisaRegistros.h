@@ -7,10 +7,9 @@
 
 #include <optional>
 
-class QSqlQuery;
-
 namespace quelvo {
 
+class ResultadoSql;
 class TDMTULMA;
 
 // Rows of one table as a search dialog lists them.
@@ -20,7 +19,7 @@ struct ResultadoPesquisa
     QList<QVariantList> linhas;
 
     // Every row of a query that has run, with its column names upper-cased.
-    static ResultadoPesquisa ler(QSqlQuery &q);
+    static ResultadoPesquisa ler(ResultadoSql &q);
 };
 
 // The generic search of the search dialogs: every row of one table, or the

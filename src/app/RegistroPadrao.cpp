@@ -53,7 +53,7 @@ void RegistroPadrao::mudarEstado(Estado e)
 void RegistroPadrao::abrir()
 {
     Q_ASSERT(configurado());
-    QSqlQuery q = m_dm.ExecutaSQL_2(m_select, m_binds);
+    ResultadoSql q = m_dm.ExecutaSQL_2(m_select, m_binds);
     const QSqlRecord rec = q.record();
     QStringList colunas;
     for (int i = 0; i < rec.count(); ++i)
@@ -230,7 +230,7 @@ void RegistroPadrao::salvar()
         }
         if (!sets.isEmpty()) {
             const QString onde = ondeChave(binds);
-            QSqlQuery q = m_dm.ExecutaSQL_2(
+            ResultadoSql q = m_dm.ExecutaSQL_2(
                 QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_tabela, sets.join(QStringLiteral(", ")), onde), binds);
             exigeUmaLinha(q.numRowsAffected());
         }
@@ -249,7 +249,7 @@ void RegistroPadrao::excluir()
         return;
     QVariantList binds;
     const QString onde = ondeChave(binds);
-    QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_tabela, onde), binds);
+    ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_tabela, onde), binds);
     exigeUmaLinha(q.numRowsAffected());
     m_linhas.removeAt(m_atual);
     m_atual = qMin(m_atual, int(m_linhas.size()) - 1);

@@ -26,7 +26,7 @@ bool AtualizaSenhaSuporte(TDMTULMA &dm, int codLoja, const QDate &hoje)
 {
     try {
         const QString senha = SenhaSuporteDoDia(hoje);
-        QSqlQuery q = dm.ExecutaSQL_2(QStringLiteral("SELECT SENHA FROM SENHA WHERE COD_LOJA = ? AND CODIGO = ? "
+        ResultadoSql q = dm.ExecutaSQL_2(QStringLiteral("SELECT SENHA FROM SENHA WHERE COD_LOJA = ? AND CODIGO = ? "
                                                      "AND FLG_ORIGEM = 'F'"),
                                       {codLoja, CodigoSuporte});
         if (!q.next() || q.value(0).toString() == senha)

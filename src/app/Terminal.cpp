@@ -14,7 +14,7 @@ SituacaoTerminal VerificaTerminal(TDMTULMA &dm, const QString &token)
         return s;
     try {
         dm.Serializado(QStringLiteral("CMD_TERMINAIS"), [&] {
-            QSqlQuery q = dm.ExecutaSQL_2(QStringLiteral("SELECT COD_TERM, CHK_ATIVO FROM CMD_TERMINAIS WHERE TOKEN = ?"),
+            ResultadoSql q = dm.ExecutaSQL_2(QStringLiteral("SELECT COD_TERM, CHK_ATIVO FROM CMD_TERMINAIS WHERE TOKEN = ?"),
                                           {token});
             if (q.next()) {
                 s.codTerm = q.value(0).toInt();

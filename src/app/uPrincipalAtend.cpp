@@ -185,7 +185,7 @@ bool TfrmQuelvo::FormCreate(const QString &token, const QDate &hoje)
         return true;
     }
     try {
-        QSqlQuery loja = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COD_LOJA FROM LOJA"));
+        ResultadoSql loja = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COD_LOJA FROM LOJA"));
         if (loja.next())
             CODLOJA = loja.value(0).toInt();
     } catch (const Error &e) {
@@ -257,7 +257,7 @@ void TfrmQuelvo::HabilitaMenus()
     Estado.clear();
     if (m_dm && m_dm->isOpen() && !m_bancoFalhou) {
         try {
-            QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT uf FROM LOJA WHERE COD_LOJA = ?"), {CODLOJA});
+            ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT uf FROM LOJA WHERE COD_LOJA = ?"), {CODLOJA});
             if (q.next())
                 Estado = q.value(0).toString().trimmed();
         } catch (const Error &e) {
@@ -282,7 +282,7 @@ void TfrmQuelvo::HabilitaMenus()
 
     if (Estado != QLatin1String("PB") && m_dm && !m_bancoFalhou) {
         try {
-            QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT RAZAO_SOCIAL FROM LOJA WHERE COD_LOJA = ?"), {CODLOJA});
+            ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT RAZAO_SOCIAL FROM LOJA WHERE COD_LOJA = ?"), {CODLOJA});
             if (q.next())
                 RSOCIAL = q.value(0).toString();
         } catch (const Error &) {

@@ -120,6 +120,21 @@ public:
     // Opens a transaction that stations wanting the same key take in turns
     // (numbering by "largest + 1"); it ends with commit() or rollback().
     virtual QStringList beginSerialized(const QString &key) const = 0;
+    // A lock on key held by the session, outside any transaction, until
+    // unlockSession (or until the connection ends): for work that stations
+    // must take in turns but that runs longer than a transaction should, such
+    // as a ticket on its way to a printer. Empty where the engine has no such
+    // lock: the data module then locks a file beside the database.
+    virtual QStringList lockSession(const QString &) const { return {}; }
+    virtual QStringList unlockSession(const QString &) const { return {}; }
+
+    // What the driver itself knows of the connection after a statement failed.
+    enum class EstadoConexao { Viva, Perdida, Desconhecida };
+    virtual EstadoConexao estadoConexao(const QSqlDatabase &) const { return EstadoConexao::Desconhecida; }
+    // Whether a statement of the connection has a result not yet read to its
+    // end (SQL Server through FreeTDS refuses the next statement then). False
+    // where the driver cannot tell.
+    virtual bool resultadoAberto(const QSqlDatabase &) const { return false; }
 
     // "INSERT INTO table (columns) VALUES (?, ...)" that answers one row with
     // one value: the identity the row received (identity is its column).

@@ -1,6 +1,10 @@
 #include "Dialect.h"
 
+#include <QSqlDriver>
+#include <QVariant>
 #include <QTimeZone>
+
+#include <libpq-fe.h>
 
 namespace quelvo {
 
@@ -9,6 +13,21 @@ namespace {
 // Logins are roles with LOGIN. Role names keep their letter case (a reader
 // connects as "ZeltoAutomacao"), so they are always quoted.
 QString role(const QString &login) { return QLatin1Char('"') + login + QLatin1Char('"'); }
+
+QString literal(const QString &text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+PGconn *conexao(const QSqlDatabase &db)
+{
+    if (!db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(h.constData());
+}
 
 class PostgresDialect final : public Dialect
 {
@@ -38,6 +57,28 @@ public:
         QString quoted = key;
         quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
         return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(7421002, hashtext('%1'))").arg(quoted)};
+    }
+
+    QStringList lockSession(const QString &key) const override
+    {
+        return {QStringLiteral("SELECT pg_advisory_lock(7421003, hashtext(%1))").arg(literal(key))};
+    }
+    QStringList unlockSession(const QString &key) const override
+    {
+        return {QStringLiteral("SELECT pg_advisory_unlock(7421003, hashtext(%1))").arg(literal(key))};
+    }
+
+    EstadoConexao estadoConexao(const QSqlDatabase &db) const override
+    {
+        PGconn *c = conexao(db);
+        if (!c)
+            return EstadoConexao::Desconhecida;
+        return PQstatus(c) == CONNECTION_OK ? EstadoConexao::Viva : EstadoConexao::Perdida;
+    }
+    bool resultadoAberto(const QSqlDatabase &db) const override
+    {
+        PGconn *c = conexao(db);
+        return c && PQtransactionStatus(c) == PQTRANS_ACTIVE;
     }
 
     QString insertReturningIdentity(const QString &table, const QStringList &columns,

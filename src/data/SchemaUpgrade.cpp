@@ -69,7 +69,7 @@ void SchemaUpgrade::step(int number, const std::function<void()> &body)
 }
 
 namespace {
-QStringList firstColumn(QSqlQuery q)
+QStringList firstColumn(ResultadoSql q)
 {
     QStringList out;
     while (q.next())
@@ -204,7 +204,7 @@ UpgradeResult SchemaUpgrade::run()
         for (const QString &c : ix.key + ix.columns)
             if (!containsName(cols, c))
                 return;
-        QSqlQuery present = m_dm.ExecutaSQL_2(d.searchIndexPresent(ix));
+        ResultadoSql present = m_dm.ExecutaSQL_2(d.searchIndexPresent(ix));
         const bool complete = present.next() && present.value(0).toInt() == 1;
         present.finish();
         if (complete)
@@ -322,7 +322,7 @@ UpgradeResult SchemaUpgrade::run()
     });
     step(15, [&] { exec(d.createDigitsFunction()); });
     step(16, [&] {
-        QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT CNPJ FROM LOJA WHERE COD_LOJA = ?"), {1});
+        ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT CNPJ FROM LOJA WHERE COD_LOJA = ?"), {1});
         const QString cnpj = q.next() ? q.value(0).toString() : QString();
         q.finish();
         const QString kept = SomenteDigitos(m_dm.settings().cnpjComandaComZeros);

@@ -26,6 +26,16 @@ public:
                 QStringLiteral("EXEC sp_getapplock @Resource = %1, @LockMode = 'Exclusive', @LockOwner = 'Transaction'")
                     .arg(quoted(QStringLiteral("quelvo:") + key))};
     }
+    QStringList lockSession(const QString &key) const override
+    {
+        return {QStringLiteral("EXEC sp_getapplock @Resource = %1, @LockMode = 'Exclusive', @LockOwner = 'Session'")
+                    .arg(quoted(QStringLiteral("quelvo:") + key))};
+    }
+    QStringList unlockSession(const QString &key) const override
+    {
+        return {QStringLiteral("EXEC sp_releaseapplock @Resource = %1, @LockOwner = 'Session'")
+                    .arg(quoted(QStringLiteral("quelvo:") + key))};
+    }
     QString commit() const override { return QStringLiteral("COMMIT TRANSACTION"); }
     QString rollback() const override { return QStringLiteral("ROLLBACK TRANSACTION"); }
 

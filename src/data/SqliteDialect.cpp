@@ -1,5 +1,10 @@
 #include "Dialect.h"
 
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
 namespace quelvo {
 
 namespace {
@@ -20,6 +25,23 @@ public:
 
     // One writer at a time for the whole file: the key needs no lock of its own.
     QStringList beginSerialized(const QString &) const override { return {QStringLiteral("BEGIN IMMEDIATE")}; }
+
+    // A lost file is found by the data module itself; the engine's own errors
+    // (a locked or busy file) leave the connection as it was.
+    EstadoConexao estadoConexao(const QSqlDatabase &) const override { return EstadoConexao::Viva; }
+    bool resultadoAberto(const QSqlDatabase &db) const override
+    {
+        if (!db.driver())
+            return false;
+        const QVariant h = db.driver()->handle();
+        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+            return false;
+        sqlite3 *c = *static_cast<sqlite3 *const *>(h.constData());
+        for (sqlite3_stmt *s = c ? sqlite3_next_stmt(c, nullptr) : nullptr; s; s = sqlite3_next_stmt(c, s))
+            if (sqlite3_stmt_busy(s))
+                return true;
+        return false;
+    }
 
     QString insertReturningIdentity(const QString &table, const QStringList &columns,
                                     const QString &identity) const override

@@ -2,12 +2,32 @@
 
 #include "Error.h"
 
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QScopeGuard>
 #include <QSqlError>
 
 namespace quelvo {
 
 namespace {
 TDMTULMA *g_instance = nullptr;
+
+const QString kErroComando = QStringLiteral("Erro ao executar comando\r");
+const QString kConexaoPerdida = QStringLiteral("A conexão com o banco de dados foi perdida.");
+
+// A statement while another result of the connection is still open is a
+// fault of the program, not of the shop: the test runs make it fatal.
+[[noreturn]] void resultadoAindaAberto(const char *onde)
+{
+    const QString texto = QStringLiteral("Um comando começou com outro resultado da conexão ainda aberto (%1).")
+                              .arg(QLatin1String(onde));
+    if (qEnvironmentVariableIsSet("QUELVO_RESULTADO_ABERTO_FATAL"))
+        qFatal("%s", qPrintable(texto));
+    throw Error(kErroComando + texto);
+}
 
 QString odbcValue(const QString &v)
 {
@@ -63,6 +83,12 @@ void TDMTULMA::Conecta()
 
     switch (m_settings.engine) {
     case ConnectionSettings::Engine::SQLite:
+        // Only the first start may create the file: opening again after it
+        // went missing would start an empty database under the station.
+        if (m_conectouAntes && arquivoPerdido()) {
+            QSqlDatabase::removeDatabase(m_connectionName);
+            throw Error(prefix + QStringLiteral("arquivo %1 não encontrado").arg(m_settings.database));
+        }
         db.setDatabaseName(m_settings.database);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         break;
@@ -76,7 +102,7 @@ void TDMTULMA::Conecta()
         break;
     case ConnectionSettings::Engine::SQLServer:
         db.setDatabaseName(QStringLiteral("DRIVER=%1;SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;"
-                                          "TDS_Version=7.4;ClientCharset=UTF-8")
+                                          "TDS_Version=7.4;ClientCharset=UTF-8;MARS_Connection=Yes")
                                .arg(odbcValue(m_settings.odbcDriver), odbcValue(m_settings.host))
                                .arg(m_settings.port)
                                .arg(odbcValue(m_settings.database), odbcValue(m_settings.user),
@@ -84,8 +110,12 @@ void TDMTULMA::Conecta()
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=10"));
         break;
     }
-    if (!db.open())
-        throw Error(prefix + serverMessage(db.lastError()));
+    if (!db.open()) {
+        const QString motivo = serverMessage(db.lastError());
+        throw Error(prefix + (motivo.isEmpty() ? QStringLiteral("o servidor não respondeu") : motivo));
+    }
+    m_perdida = false;
+    m_conectouAntes = true;
     try {
         for (const QString &s : m_dialect->sessionStatements())
             ExecutaSQL(s);
@@ -94,11 +124,31 @@ void TDMTULMA::Conecta()
     }
 }
 
+bool TDMTULMA::arquivoPerdido() const
+{
+    if (m_settings.engine != ConnectionSettings::Engine::SQLite || m_settings.database.isEmpty() ||
+        m_settings.database == QLatin1String(":memory:"))
+        return false;
+    return !QFile::exists(m_settings.database);
+}
+
+void TDMTULMA::religaSePreciso()
+{
+    if (m_substituto || m_presas > 0)
+        return;
+    if (!m_perdida && arquivoPerdido())
+        m_perdida = true;
+    if (m_perdida || !isOpen())
+        Conecta();
+}
+
 bool TDMTULMA::Reconecta()
 {
-    if (isOpen()) {
+    if (!m_perdida && !arquivoPerdido() && isOpen()) {
         QSqlQuery probe = newQuery();
-        if (probe.exec(QStringLiteral("SELECT 1")) && probe.next())
+        const bool responde = probe.exec(QStringLiteral("SELECT 1")) && probe.next();
+        probe.finish();
+        if (responde)
             return false;
     }
     Conecta();
@@ -121,8 +171,48 @@ QSqlQuery TDMTULMA::newQuery() const
     return q;
 }
 
-QSqlQuery TDMTULMA::ExecutaSQL_2(const QString &sql, const QVariantList &binds)
+void TDMTULMA::antesDoComando()
 {
+    if (m_executando)
+        resultadoAindaAberto("comando dentro de outro");
+    if (m_substituto)
+        return;
+    if (m_presas == 0)
+        religaSePreciso();
+    else if (m_perdida)
+        // A transaction or a session lock does not survive its connection:
+        // what is left of it fails until it ends.
+        throw Error(kErroComando + kConexaoPerdida);
+    if (m_dialect->resultadoAberto(database()))
+        resultadoAindaAberto("resultado não lido até o fim");
+}
+
+Error TDMTULMA::falhou(const QSqlError &erro)
+{
+    QString motivo = serverMessage(erro);
+    Dialect::EstadoConexao estado = m_dialect->estadoConexao(database());
+    if (estado == Dialect::EstadoConexao::Desconhecida) {
+        QSqlQuery probe = newQuery();
+        estado = probe.exec(QStringLiteral("SELECT 1")) && probe.next() ? Dialect::EstadoConexao::Viva
+                                                                         : Dialect::EstadoConexao::Perdida;
+        probe.finish();
+    }
+    if (estado == Dialect::EstadoConexao::Perdida || arquivoPerdido())
+        m_perdida = true;
+    if (m_perdida && arquivoPerdido())
+        motivo = QStringLiteral("arquivo %1 não encontrado").arg(m_settings.database);
+    if (motivo.isEmpty())
+        motivo = m_perdida ? kConexaoPerdida : QStringLiteral("O servidor recusou o comando sem dar o motivo.");
+    return Error(kErroComando + motivo);
+}
+
+ResultadoSql TDMTULMA::ExecutaSQL_2(const QString &sql, const QVariantList &binds)
+{
+    antesDoComando();
+    if (m_substituto)
+        return m_substituto(sql, binds);
+    m_executando = true;
+    const auto fim = qScopeGuard([this] { m_executando = false; });
     QSqlQuery q = newQuery();
     bool ok;
     if (binds.isEmpty()) {
@@ -137,15 +227,15 @@ QSqlQuery TDMTULMA::ExecutaSQL_2(const QString &sql, const QVariantList &binds)
         }
     }
     if (!ok)
-        throw Error(QStringLiteral("Erro ao executar comando\r") + serverMessage(q.lastError()));
-    return q;
+        throw falhou(q.lastError());
+    QSqlError erro;
+    ResultadoSql r = ResultadoSql::lerTudo(q, &erro);
+    if (erro.isValid())
+        throw falhou(erro);
+    return r;
 }
 
-void TDMTULMA::ExecutaSQL(const QString &sql, const QVariantList &binds)
-{
-    QSqlQuery q = ExecutaSQL_2(sql, binds);
-    q.finish();
-}
+void TDMTULMA::ExecutaSQL(const QString &sql, const QVariantList &binds) { ExecutaSQL_2(sql, binds); }
 
 void TDMTULMA::Serializado(const QString &chave, const std::function<void()> &corpo)
 {
@@ -158,26 +248,76 @@ void TDMTULMA::EmTransacao(const QStringList &inicio, const std::function<void()
         corpo();
         return;
     }
+    religaSePreciso();
+    ++m_presas;
     ++m_transacoes;
-    const auto fechada = qScopeGuard([this] { --m_transacoes; });
-    for (const QString &s : inicio)
-        ExecutaSQL(s);
+    const auto fechada = qScopeGuard([this] {
+        --m_transacoes;
+        --m_presas;
+    });
     try {
+        for (const QString &s : inicio)
+            ExecutaSQL(s);
         corpo();
         ExecutaSQL(m_dialect->commit());
     } catch (...) {
-        try {
-            ExecutaSQL(m_dialect->rollback());
-        } catch (const Error &) {
-            // The connection is gone; the server rolled back on its own.
+        // A failed commit whose connection is gone may have happened or not:
+        // it is reported, never tried again.
+        if (!m_perdida) {
+            try {
+                ExecutaSQL(m_dialect->rollback());
+            } catch (const Error &) {
+            }
         }
         throw;
     }
 }
 
+void TDMTULMA::Exclusivo(const QString &chave, const std::function<void()> &corpo)
+{
+    const QStringList trava = m_dialect->lockSession(chave);
+    if (trava.isEmpty() || m_substituto) {
+        // A lock file beside the database; a station that died holding it
+        // leaves it stale, and the next one takes it over.
+        const QFileInfo banco(m_settings.database);
+        const QString nome = QString::fromLatin1(
+            QCryptographicHash::hash(chave.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+        QLockFile arquivo(banco.absolutePath() + QLatin1Char('/') + banco.fileName() + QStringLiteral("-trava-") +
+                          nome + QStringLiteral(".lock"));
+        arquivo.setStaleLockTime(120000);
+        if (!arquivo.tryLock(120000))
+            throw Error(kErroComando + QStringLiteral("Outro terminal não liberou \"%1\".").arg(chave));
+        corpo();
+        return;
+    }
+    religaSePreciso();
+    ++m_presas;
+    const auto fechada = qScopeGuard([this] { --m_presas; });
+    for (const QString &s : trava)
+        ExecutaSQL(s);
+    try {
+        corpo();
+    } catch (...) {
+        if (!m_perdida) {
+            try {
+                for (const QString &s : m_dialect->unlockSession(chave))
+                    ExecutaSQL(s);
+            } catch (const Error &) {
+            }
+        }
+        throw;
+    }
+    // The lock ends with the connection too: a failure here loses nothing.
+    try {
+        for (const QString &s : m_dialect->unlockSession(chave))
+            ExecutaSQL(s);
+    } catch (const Error &) {
+    }
+}
+
 bool TDMTULMA::ComandaCancelada(int documento)
 {
-    QSqlQuery q = ExecutaSQL_2(
+    ResultadoSql q = ExecutaSQL_2(
         QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN CHK_CANCELADO = 'T' THEN 1 ELSE 0 END) "
                        "FROM CMD_ITEM WHERE DOCUMENTO = ?"),
         {documento});

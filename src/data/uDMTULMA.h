@@ -2,6 +2,8 @@
 
 #include "ConnectionSettings.h"
 #include "Dialect.h"
+#include "Error.h"
+#include "ResultadoSql.h"
 #include "SchemaUpgrade.h"
 
 #include <QSqlDatabase>
@@ -29,17 +31,23 @@ public:
     UpgradeResult DataModuleCreate();
     // "Problemas ao estabelecer conexão com o bando de dados " + message.
     void Conecta();
-    // Called after an operation failed: when the connection no longer
-    // answers (server restarted, session ended, network cut), opens it again
-    // with Conecta, which throws when that fails. Returns whether it had to.
-    // Nothing runs it on its own: a connection never changes under a caller.
+    // Opens the connection again when the last statement found it gone
+    // (server restarted, session ended, network cut, database file removed).
+    // Every statement outside a transaction does this first on its own, so
+    // the next action of any window works once the server is back; Conecta
+    // throws when it still cannot. Returns whether it had to.
     bool Reconecta();
+    // Whether the connection was found gone and not opened again since.
+    bool conexaoPerdida() const { return m_perdida; }
     // "Erro ao atualizar banco de dados " + message; stops at the failing statement.
     UpgradeResult AtualizaBanco();
 
-    // "Erro ao executar comando" + CR + the server's message on failure.
+    // "Erro ao executar comando" + CR + the server's message on failure. The
+    // rows come back read to the end: no statement of this connection is
+    // ever left open when the call returns. A statement that fails because
+    // the connection is gone is never run again by the module.
     void ExecutaSQL(const QString &sql, const QVariantList &binds = {});
-    QSqlQuery ExecutaSQL_2(const QString &sql, const QVariantList &binds = {});
+    ResultadoSql ExecutaSQL_2(const QString &sql, const QVariantList &binds = {});
     // Runs corpo in one transaction that stations asking for the same key
     // take in turns; any exception rolls it back and goes on to the caller.
     void Serializado(const QString &chave, const std::function<void()> &corpo);
@@ -48,6 +56,15 @@ public:
     void EmTransacao(const QStringList &inicio, const std::function<void()> &corpo);
     // Whether a transaction opened by EmTransacao (or Serializado) is running.
     bool emTransacao() const { return m_transacoes > 0; }
+    // Runs corpo while holding a lock on chave that stations take in turns,
+    // without a transaction: corpo's statements commit as they run, and the
+    // lock may be held while a printer is slow. Other keys never wait.
+    void Exclusivo(const QString &chave, const std::function<void()> &corpo);
+
+    // Every statement is handed to this instead of the connection while it is
+    // set (the statements of an engine that is not at hand, written out).
+    using Substituto = std::function<ResultadoSql(const QString &sql, const QVariantList &binds)>;
+    void setSubstituto(Substituto s) { m_substituto = std::move(s); }
 
     // True when every item of the document is cancelled, or it has none.
     bool ComandaCancelada(int documento);
@@ -62,11 +79,20 @@ public:
 
 private:
     QSqlQuery newQuery() const;
+    void antesDoComando();
+    void religaSePreciso();
+    Error falhou(const class QSqlError &erro);
+    bool arquivoPerdido() const;
 
     ConnectionSettings m_settings;
     QString m_connectionName;
     std::unique_ptr<Dialect> m_dialect;
+    Substituto m_substituto;
     int m_transacoes = 0;
+    int m_presas = 0; // transactions and session locks: they end with their connection
+    bool m_perdida = false;
+    bool m_executando = false;
+    bool m_conectouAntes = false;
 };
 
 // The server's own words of an error, without the driver's decoration.

@@ -66,7 +66,7 @@ QByteArray BytesAutenticados(const QVariantList &valores, const QList<CampoAuten
     return formatos::windows1252(texto).left(kMaximoBytes);
 }
 
-std::optional<double> DigestoLinha(const QSqlQuery &q, const QList<CampoAutenticado> &Campos)
+std::optional<double> DigestoLinha(const ResultadoSql &q, const QList<CampoAutenticado> &Campos)
 {
     const QSqlRecord r = q.record();
     QVariantList valores;
@@ -85,7 +85,7 @@ double AutenticaTable(TDMTULMA &dm, const QString &Tabela, const QString &SQLSee
 {
     double d = 0;
     {
-        QSqlQuery q = dm.ExecutaSQL_2(SQLSeek, seekBinds);
+        ResultadoSql q = dm.ExecutaSQL_2(SQLSeek, seekBinds);
         if (!q.next())
             return 0;
         const std::optional<double> lido = DigestoLinha(q, Campos);
@@ -136,7 +136,7 @@ double AutenticaCmdNota(TDMTULMA &dm, int Documento)
         camposNota());
 }
 
-bool CmdNotaEmDia(const QSqlQuery &q)
+bool CmdNotaEmDia(const ResultadoSql &q)
 {
     const QVariant guardado = q.record().value(QStringLiteral("AUTENTICA"));
     const std::optional<double> d = DigestoLinha(q, camposNota());

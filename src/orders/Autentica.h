@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormatosExibicao.h"
+#include "ResultadoSql.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,7 +10,6 @@
 
 #include <optional>
 
-class QSqlQuery;
 
 namespace quelvo {
 
@@ -42,11 +42,11 @@ QByteArray BytesAutenticados(const QVariantList &valores, const QList<CampoAuten
 
 // The digest of the current row of q over the listed columns; nothing when
 // the row lacks one of them.
-std::optional<double> DigestoLinha(const QSqlQuery &q, const QList<CampoAutenticado> &Campos);
+std::optional<double> DigestoLinha(const ResultadoSql &q, const QList<CampoAutenticado> &Campos);
 
 // Whether the CMD_NOTA row q stands on (with its digested columns and
 // AUTENTICA) already carries the digest AutenticaCmdNota would write.
-bool CmdNotaEmDia(const QSqlQuery &q);
+bool CmdNotaEmDia(const ResultadoSql &q);
 
 // Reads one row with SQLSeek (binds seekBinds), digests the listed columns
 // of it and runs SQLUpdate with the truncated digest as its first bound value

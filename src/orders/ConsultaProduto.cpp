@@ -56,7 +56,7 @@ void ConsultaProduto::leConfiguracao()
 {
     if (m_configLida)
         return;
-    QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT COD_BAL, LIMITE_QTDE FROM CONFIGURACAO WHERE COD_LOJA = ?"),
+    ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT COD_BAL, LIMITE_QTDE FROM CONFIGURACAO WHERE COD_LOJA = ?"),
                                     {m_codLoja});
     m_codBal.reset();
     m_limiteConfig = {};
@@ -77,7 +77,7 @@ void ConsultaProduto::fecha()
 
 bool ConsultaProduto::carrega(const QString &condicao, const QVariant &valor)
 {
-    QSqlQuery q = m_dm.ExecutaSQL_2(ColunasProduto + condicao, {m_codLoja, valor});
+    ResultadoSql q = m_dm.ExecutaSQL_2(ColunasProduto + condicao, {m_codLoja, valor});
     if (!q.next())
         return false;
     ProdutoCarregado p;
@@ -127,7 +127,7 @@ bool ConsultaProduto::BuscaProduto(const QString &cod, int codCli)
         porBarras = false;
     }
 
-    QSqlQuery v = m_dm.ExecutaSQL_2(
+    ResultadoSql v = m_dm.ExecutaSQL_2(
         QStringLiteral("SELECT COD_PROD FROM BARRAS_VINCULADA WHERE COD_LOJA = ? AND CODIGO_BARRAS = ?"),
         {m_codLoja, codigo});
     if (v.next()) {
@@ -190,7 +190,7 @@ Valor ConsultaProduto::ConsultaPrecoProduto(int codCli) const
         p = m_produto->precoPromocao;
     if (codCli <= 0)
         return p;
-    QSqlQuery q = m_dm.ExecutaSQL_2(
+    ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral("SELECT D.VLR_PRECO FROM PRECO_DIFERENCIADO D JOIN PRODUTO P "
                        "ON P.COD_PROD = D.COD_PROD AND P.COD_LOJA = D.COD_LOJA "
                        "WHERE D.COD_LOJA = ? AND D.COD_PROD = ? AND D.COD_CLI = ?"),

@@ -77,14 +77,14 @@ bool ConsumidorComanda::VerificaComandaUsada(const QString &numero)
     const auto n = numeroComanda(numero);
     if (!n)
         return false;
-    QSqlQuery nota = m_dm.ExecutaSQL_2(
+    ResultadoSql nota = m_dm.ExecutaSQL_2(
         m_dm.dialect().firstRows(
             QStringLiteral("SELECT DOCUMENTO FROM CMD_NOTA WHERE NUM_COMANDA = ? AND CHK_BAIXA = 'F' ORDER BY DOCUMENTO"), 1),
         {*n});
     if (!nota.next())
         return true;
     const QVariant documento = nota.value(0);
-    QSqlQuery itens = m_dm.ExecutaSQL_2(
+    ResultadoSql itens = m_dm.ExecutaSQL_2(
         QStringLiteral("SELECT VLR_TOTAL FROM CMD_ITEM WHERE DOCUMENTO = ? AND CHK_CANCELADO = 'F'"), {documento});
     bool algum = false;
     Valor soma;
@@ -131,7 +131,7 @@ std::optional<int> ConsumidorComanda::grava(const Vinculo &v, Campo *foco)
                               QStringLiteral("CONTATO"),   QStringLiteral("DOCUMENTO_CONSUMIDOR"),
                               QStringLiteral("TELEFONE")};
     auto textoOuNulo = [](const QString &t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); };
-    QSqlQuery q = m_dm.ExecutaSQL_2(m_dm.dialect().insertReturningIdentity(QStringLiteral("CMD_CONSUMIDOR"), colunas,
+    ResultadoSql q = m_dm.ExecutaSQL_2(m_dm.dialect().insertReturningIdentity(QStringLiteral("CMD_CONSUMIDOR"), colunas,
                                                                            QStringLiteral("ID")),
                                     {m_codLoja, numero, v.data.isValid() ? QVariant(v.data) : QVariant(QDate::currentDate()),
                                      v.hora.isValid() ? QVariant(v.hora) : QVariant(QTime::currentTime()),
@@ -143,7 +143,7 @@ std::optional<int> ConsumidorComanda::grava(const Vinculo &v, Campo *foco)
 
 std::optional<ConsumidorComanda::Vinculo> ConsumidorComanda::carrega(int id)
 {
-    QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT ID, NUM_COMANDA, DATA, HORA, CONTATO, DOCUMENTO_CONSUMIDOR, "
+    ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT ID, NUM_COMANDA, DATA, HORA, CONTATO, DOCUMENTO_CONSUMIDOR, "
                                                    "TELEFONE FROM CMD_CONSUMIDOR WHERE ID = ?"),
                                     {id});
     if (!q.next())

@@ -129,7 +129,7 @@ const std::optional<CabecalhoComanda> &LancamentoComanda::AbreCabecalho()
 
 std::optional<CabecalhoComanda> LancamentoComanda::leCabecalho(int numero)
 {
-    QSqlQuery q = m_dm.ExecutaSQL_2(
+    ResultadoSql q = m_dm.ExecutaSQL_2(
         // The whole row: the cashier's columns (ECF, AUTENTICA) are read by
         // name where the shop's table has them.
         QStringLiteral("SELECT * FROM CMD_NOTA WHERE NUM_COMANDA = ? AND COD_LOJA = ? AND FLG_TIPO_DOC = ? "
@@ -162,7 +162,7 @@ std::optional<CabecalhoComanda> LancamentoComanda::leCabecalho(int numero)
 
 bool LancamentoComanda::CartelaBloqueada(int numero)
 {
-    QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT 1 FROM CART_BLOQUEIO WHERE COD_CARTELA = ?"), {numero});
+    ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT 1 FROM CART_BLOQUEIO WHERE COD_CARTELA = ?"), {numero});
     return q.next();
 }
 
@@ -181,7 +181,7 @@ int LancamentoComanda::MaxNumComandaDav()
         throw Error(erro + QStringLiteral("A chave \"%1\" do atendimento.ini dá números acima de %2.")
                                .arg(chaveIni)
                                .arg(std::numeric_limits<int>::max()));
-    QSqlQuery q;
+    ResultadoSql q;
     try {
         q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT MAX(NUM_COMANDA) FROM CMD_NOTA WHERE NUM_COMANDA BETWEEN ? AND ?"),
                               {primeiro, ultimo});
@@ -211,7 +211,7 @@ void LancamentoComanda::LimpaTela()
 
 int LancamentoComanda::MaxIt(int iCart)
 {
-    QSqlQuery q = m_dm.ExecutaSQL_2(
+    ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral("SELECT MAX(NUM_ITEM) FROM CMD_ITEM WHERE COD_LOJA = ? AND NUM_COMANDA = ? AND NUM_ITEM > 0"),
         {m_codLoja, iCart});
     return (q.next() ? q.value(0).toInt() : 0) + 1;
@@ -229,7 +229,7 @@ Valor LancamentoComanda::calculaAcrescimo(int depart, Valor totItem)
     if (!cobraAcrescimo(m_relogio().time()))
         return {};
     try {
-        QSqlQuery q = m_dm.ExecutaSQL_2(
+        ResultadoSql q = m_dm.ExecutaSQL_2(
             QStringLiteral("SELECT PERC_ACRESCIMO FROM DEPARTAMENTO WHERE COD_DEPART = ? AND COD_LOJA = ?"),
             {depart, m_codLoja});
         const Valor perc = q.next() ? Valor::deBanco(q.value(0)) : Valor();
@@ -315,7 +315,7 @@ int LancamentoComanda::insereNota(int numero, const DadosCliente &cliente, const
         colunas << QStringLiteral("DATA_ENTREGA");
         valores << QDateTime(cliente.dataEntrega, QTime(0, 0));
     }
-    QSqlQuery q = m_dm.ExecutaSQL_2(
+    ResultadoSql q = m_dm.ExecutaSQL_2(
         m_dm.dialect().insertReturningIdentity(QStringLiteral("CMD_NOTA"), colunas, QStringLiteral("DOCUMENTO")),
         valores);
     if (!q.next())
@@ -367,7 +367,7 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
                     const QDateTime agora = aoSegundo(m_relogio());
                     if (m_numeroGerado) {
                         // Any header of the block's number, as MaxNumComandaDav counts them.
-                        QSqlQuery q = m_dm.ExecutaSQL_2(
+                        ResultadoSql q = m_dm.ExecutaSQL_2(
                             QStringLiteral("SELECT 1 FROM CMD_NOTA WHERE NUM_COMANDA = ?"), {numero});
                         if (q.next())
                             throw NumeroOcupado{};
@@ -415,7 +415,7 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
                                   : produto.ConsultaPrecoProduto(cab->codCli);
                     r.total = r.preco.vezes(quantidade);
                     r.acrescimo = calculaAcrescimo(item.codDepart, r.total);
-                    QSqlQuery q = m_dm.ExecutaSQL_2(
+                    ResultadoSql q = m_dm.ExecutaSQL_2(
                         m_dm.dialect().insertReturningIdentity(
                             QStringLiteral("CMD_ITEM"),
                             {QStringLiteral("DOCUMENTO"), QStringLiteral("CHK_BAIXA"), QStringLiteral("COD_LOJA"),
@@ -500,7 +500,7 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
 
 QList<LinhaItem> LancamentoComanda::ShowItems(int documento)
 {
-    QSqlQuery q = m_dm.ExecutaSQL_2(
+    ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral("SELECT I.AUTONUM, I.COD_VEND, I.NUM_COMANDA, I.DOCUMENTO, I.NUM_ITEM, I.COD_PROD, P.DESCRICAO, "
                        "I.VLR_QTDE, I.VLR_TOTAL, I.CHK_CANCELADO, I.VLR_PRECO, I.OBS, I.STS_IMP_ITENS "
                        "FROM CMD_ITEM I JOIN CMD_NOTA N ON N.DOCUMENTO = I.DOCUMENTO "
@@ -533,7 +533,7 @@ Valor LancamentoComanda::SomaTotal()
 {
     if (m_numero.isEmpty())
         return {};
-    QSqlQuery q = m_dm.ExecutaSQL_2(
+    ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral("SELECT SUM(I.VLR_TOTAL) FROM CMD_NOTA N JOIN CMD_ITEM I ON I.DOCUMENTO = N.DOCUMENTO "
                        "WHERE N.NUM_COMANDA = ? AND N.COD_LOJA = ? AND N.FLG_TIPO_DOC = ? AND N.CHK_BAIXA = 'F' "
                        "AND I.CHK_BAIXA = 'F' AND (I.CHK_CANCELADO IS NULL OR I.CHK_CANCELADO = 'F') "
@@ -581,7 +581,7 @@ QList<ComandaAberta> LancamentoComanda::lerAbertas(const QString &filtro, QVaria
         "AND (L.CHK_CANCELADO IS NULL OR L.CHK_CANCELADO = 'F')) "
         "ORDER BY N.NUM_COMANDA DESC");
     binds.prepend(m_codLoja);
-    QSqlQuery q = m_dm.ExecutaSQL_2(m_dm.dialect().firstRows(select, limite), binds);
+    ResultadoSql q = m_dm.ExecutaSQL_2(m_dm.dialect().firstRows(select, limite), binds);
     QList<ComandaAberta> out;
     while (q.next()) {
         ComandaAberta c;
@@ -640,7 +640,7 @@ void LancamentoComanda::ExcluiItem(qint64 autonum, int documento, bool cabecalho
 {
     int numero = 0;
     {
-        QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT NUM_COMANDA FROM CMD_NOTA WHERE DOCUMENTO = ?"),
+        ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT NUM_COMANDA FROM CMD_NOTA WHERE DOCUMENTO = ?"),
                                         {documento});
         if (q.next())
             numero = q.value(0).toInt();
@@ -651,7 +651,7 @@ void LancamentoComanda::ExcluiItem(qint64 autonum, int documento, bool cabecalho
         if (!cabecalhoSeVazio)
             return;
         // Only a header without items: one another writer filled meanwhile stays.
-        QSqlQuery q = m_dm.ExecutaSQL_2(
+        ResultadoSql q = m_dm.ExecutaSQL_2(
             QStringLiteral("DELETE FROM CMD_NOTA WHERE DOCUMENTO = ? "
                            "AND NOT EXISTS (SELECT 1 FROM CMD_ITEM WHERE DOCUMENTO = ?)"),
             {documento, documento});
@@ -695,7 +695,7 @@ bool LancamentoComanda::ChkMesaFechada(int idoc)
     if (!m_config.BloquearItemMesaFechada)
         return false;
     try {
-        QSqlQuery q = m_dm.ExecutaSQL_2(
+        ResultadoSql q = m_dm.ExecutaSQL_2(
             QStringLiteral("SELECT 1 FROM CMD_NOTA WHERE DOCUMENTO = ? AND COD_LOJA = ? AND COO > 0"),
             {idoc, m_codLoja});
         return q.next();
@@ -761,7 +761,7 @@ QList<OrcamentoEncontrado> LancamentoComanda::LocalizaOrcamentos(PesquisaOrcamen
     }
     // Only open quotes of this store: a closed number would open as a new
     // document, and another store's quote is not this screen's.
-    QSqlQuery q = m_dm.ExecutaSQL_2(
+    ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral("SELECT CONTATO, NUM_COMANDA, DATA, HORA, HORA_FINAL, "
                        "CASE WHEN COO > 0 THEN 'Em Fechamento' ELSE 'Aberta' END FROM CMD_NOTA "
                        "WHERE FLG_TIPO_DOC = 'D' AND CHK_BAIXA = 'F' AND COD_LOJA = ? AND ") +
@@ -783,7 +783,7 @@ QList<OrcamentoEncontrado> LancamentoComanda::LocalizaOrcamentos(PesquisaOrcamen
 
 QList<CondicaoPreco> LancamentoComanda::CondicoesPreco()
 {
-    QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT COD_CONDICAO_PRECO, DESCRICAO FROM CONDICAO_PRECO "
+    ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT COD_CONDICAO_PRECO, DESCRICAO FROM CONDICAO_PRECO "
                                                    "WHERE CHK_ATIVO = 'T' ORDER BY COD_CONDICAO_PRECO"));
     QList<CondicaoPreco> out;
     while (q.next())
@@ -805,7 +805,7 @@ QString LancamentoComanda::NomeFuncionario(int codFunc)
 {
     if (codFunc <= 0)
         return {};
-    QSqlQuery q = m_dm.ExecutaSQL_2(
+    ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral("SELECT COD_FUNC, NOME FROM FUNCIONARIO WHERE COD_FUNC = ? AND COD_LOJA = ?"),
         {codFunc, m_codLoja});
     if (!q.next())
@@ -828,7 +828,7 @@ namespace {
 
 // Customer tables differ between shops: the person type and CPF/CNPJ are
 // read when the table has them.
-ClienteEncontrado clienteDaLinha(const QSqlQuery &q)
+ClienteEncontrado clienteDaLinha(const ResultadoSql &q)
 {
     const QSqlRecord r = q.record();
     ClienteEncontrado c{r.value(QStringLiteral("COD_CLI")).toInt(), r.value(QStringLiteral("NOME")).toString(),
@@ -844,7 +844,7 @@ ClienteEncontrado clienteDaLinha(const QSqlQuery &q)
 
 std::optional<ClienteEncontrado> LancamentoComanda::BuscaCliente(int codCli)
 {
-    QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT * FROM CLIENTE WHERE COD_CLI = ? AND COD_LOJA = ? "
+    ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT * FROM CLIENTE WHERE COD_CLI = ? AND COD_LOJA = ? "
                                                    "AND CHK_ATIVO = 'T'"),
                                     {codCli, m_codLoja});
     if (!q.next())
@@ -862,7 +862,7 @@ QList<ClienteEncontrado> LancamentoComanda::PesquisaClientes(const QString &inic
         binds << Dialect::escapeLike(inicioNome.toUpper()) + QLatin1Char('%');
     }
     sql += QStringLiteral(" ORDER BY NOME, COD_CLI");
-    QSqlQuery q = m_dm.ExecutaSQL_2(sql, binds);
+    ResultadoSql q = m_dm.ExecutaSQL_2(sql, binds);
     QList<ClienteEncontrado> out;
     while (q.next())
         out << clienteDaLinha(q);

@@ -8,7 +8,7 @@ namespace quelvo {
 
 QString ObservacaoComanda::textoObservacao(TDMTULMA &dm, int codObs)
 {
-    QSqlQuery q = dm.ExecutaSQL_2(QStringLiteral("SELECT OBSERVACAO FROM CMD_OBS WHERE COD_OBS = ?"), {codObs});
+    ResultadoSql q = dm.ExecutaSQL_2(QStringLiteral("SELECT OBSERVACAO FROM CMD_OBS WHERE COD_OBS = ?"), {codObs});
     return q.next() ? q.value(0).toString() : QString();
 }
 

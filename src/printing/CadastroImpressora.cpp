@@ -9,7 +9,7 @@ namespace quelvo {
 QList<ImpressoraCadastrada> CadastroImpressora::impressoras(TDMTULMA &dm)
 {
     QList<ImpressoraCadastrada> out;
-    QSqlQuery q = dm.ExecutaSQL_2(
+    ResultadoSql q = dm.ExecutaSQL_2(
         QStringLiteral("SELECT COD_IMP, DESCRICAO, PORTA_IMPRESSAO FROM CMD_IMPRESSAO ORDER BY COD_IMP"));
     while (q.next())
         out << ImpressoraCadastrada{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()};

@@ -68,7 +68,7 @@ QString dataComoTexto(const QVariant &v)
     return d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
 }
 
-ItemImpressao leItem(const QSqlQuery &q)
+ItemImpressao leItem(const ResultadoSql &q)
 {
     ItemImpressao i;
     i.autonum = q.value(0).toLongLong();
@@ -170,7 +170,7 @@ QStringList ImpressaoComanda::TicketCozinha(const ImpressoraDocumento &impressor
 
 std::optional<int> ImpressaoComanda::listaEstacao()
 {
-    QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT COD_IMPRESSAO FROM CMD_TERMINAIS WHERE COD_TERM = ?"),
+    ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT COD_IMPRESSAO FROM CMD_TERMINAIS WHERE COD_TERM = ?"),
                                     {m_config.NumeroTerminal});
     if (q.next() && !q.value(0).isNull())
         return q.value(0).toInt();
@@ -184,7 +184,7 @@ QList<ImpressoraDocumento> ImpressaoComanda::ImpressorasDocumento(const Document
                         QStringLiteral("WHERE I.DOCUMENTO = ? AND N.FLG_TIPO_DOC = ? AND ") + ItemVivo +
                         QStringLiteral(" AND ") + condicaoLink(listaEstacao(), binds) +
                         QStringLiteral(" ORDER BY IMP.PORTA_IMPRESSAO");
-    QSqlQuery q = m_dm.ExecutaSQL_2(sql, binds);
+    ResultadoSql q = m_dm.ExecutaSQL_2(sql, binds);
     QList<ImpressoraDocumento> out;
     QStringList vistos;
     while (q.next()) {
@@ -215,7 +215,7 @@ QList<ItemImpressao> ImpressaoComanda::ItensImpressora(const DocumentoImpressao 
                         QStringLiteral(" AND UPPER(IMP.PORTA_IMPRESSAO) = UPPER(?)) "
                                        "ORDER BY COALESCE(P.FLG_UNIDADE_VENDA, ''), I.NUM_ITEM, I.AUTONUM");
     binds << impressora;
-    QSqlQuery q = m_dm.ExecutaSQL_2(sql, binds);
+    ResultadoSql q = m_dm.ExecutaSQL_2(sql, binds);
     QList<ItemImpressao> out;
     while (q.next())
         out << leItem(q);
@@ -306,7 +306,7 @@ int ImpressaoComanda::EnfileiraDocumento(const DocumentoImpressao &doc)
 {
     const std::optional<int> lista = listaEstacao();
     QVariantList binds{doc.documento, doc.tipoDoc};
-    QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT DISTINCT I.DOCUMENTO, IMP.PORTA_IMPRESSAO ") + DeItensRoteados +
+    ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT DISTINCT I.DOCUMENTO, IMP.PORTA_IMPRESSAO ") + DeItensRoteados +
                                         QStringLiteral("WHERE I.DOCUMENTO = ? AND N.FLG_TIPO_DOC = ? AND ") + ItemVivo +
                                         QStringLiteral(" AND ") + condicaoLink(lista, binds) +
                                         QStringLiteral(" ORDER BY IMP.PORTA_IMPRESSAO"),
@@ -321,7 +321,7 @@ int ImpressaoComanda::EnfileiraDocumento(const DocumentoImpressao &doc)
         // One row per document: the check and the write run as one step that
         // stations queueing the same document take in turns.
         m_dm.Serializado(QStringLiteral("imp_controle:3:COZINHA:") + documento, [&] {
-            QSqlQuery existe = m_dm.ExecutaSQL_2(
+            ResultadoSql existe = m_dm.ExecutaSQL_2(
                 QStringLiteral("SELECT COUNT(*) FROM IMP_CONTROLE WHERE ID_TABELA = 3 AND TIPO_IMPRESSAO = ? "
                                "AND DOCUMENTO = ?"),
                 {tipo, documento});
@@ -346,7 +346,7 @@ int ImpressaoComanda::EnfileiraDocumento(const DocumentoImpressao &doc)
 
 QList<ItemImpressao> ImpressaoComanda::ItensOrcamento(const DocumentoImpressao &doc)
 {
-    QSqlQuery q = m_dm.ExecutaSQL_2(ColunasItem + QStringLiteral("WHERE I.DOCUMENTO = ? AND N.FLG_TIPO_DOC = ? AND ") +
+    ResultadoSql q = m_dm.ExecutaSQL_2(ColunasItem + QStringLiteral("WHERE I.DOCUMENTO = ? AND N.FLG_TIPO_DOC = ? AND ") +
                                         ItemVivo + QStringLiteral(" AND ") + ItemNaoImpresso +
                                         QStringLiteral(" ORDER BY I.HORA, I.NUM_ITEM, I.AUTONUM"),
                                     {doc.documento, doc.tipoDoc});
@@ -367,7 +367,7 @@ struct CabecalhoRecibo
 
 CabecalhoRecibo leCabecalho(TDMTULMA &dm, int documento)
 {
-    QSqlQuery q = dm.ExecutaSQL_2(
+    ResultadoSql q = dm.ExecutaSQL_2(
         QStringLiteral("SELECT COD_CLI, CONTATO, DATA_ENTREGA, DATA FROM CMD_NOTA WHERE DOCUMENTO = ?"), {documento});
     CabecalhoRecibo c;
     if (q.next()) {
@@ -412,7 +412,7 @@ QStringList ImpressaoComanda::TextoOrcamentoColunas(const DocumentoImpressao &do
     const CabecalhoRecibo cab = leCabecalho(m_dm, doc.documento);
     QString loja, telefone;
     {
-        QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT NOME_REDUZIDO, TELEFONE FROM LOJA WHERE COD_LOJA = ?"), {1});
+        ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT NOME_REDUZIDO, TELEFONE FROM LOJA WHERE COD_LOJA = ?"), {1});
         if (q.next()) {
             loja = q.value(0).toString();
             telefone = q.value(1).toString();
@@ -453,7 +453,7 @@ QStringList ImpressaoComanda::TextoOrcamentoColunas(const DocumentoImpressao &do
 bool ImpressaoComanda::imprimeRecibo(const DocumentoImpressao &doc, bool colunas)
 {
     try {
-        QSqlQuery q = m_dm.ExecutaSQL_2(m_dm.dialect().firstRows(QStringLiteral("SELECT PORTA_IMPRESSAO FROM CMD_IMPRESSAO"), 1));
+        ResultadoSql q = m_dm.ExecutaSQL_2(m_dm.dialect().firstRows(QStringLiteral("SELECT PORTA_IMPRESSAO FROM CMD_IMPRESSAO"), 1));
         if (!q.next()) {
             Mensagem(QStringLiteral("Impressora não configurada."));
             return false;

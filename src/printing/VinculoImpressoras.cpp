@@ -32,11 +32,11 @@ bool duplicado(TDMTULMA &dm, const Vinculo &v, bool mesmaLista)
 QList<NoDepartamento> VinculoImpressoras::departamentos(TDMTULMA &dm)
 {
     QList<NoDepartamento> out;
-    QSqlQuery d = dm.ExecutaSQL_2(QStringLiteral(
+    ResultadoSql d = dm.ExecutaSQL_2(QStringLiteral(
         "SELECT COD_DEPART, MIN(DESCRICAO) FROM DEPARTAMENTO GROUP BY COD_DEPART ORDER BY COD_DEPART"));
     while (d.next())
         out << NoDepartamento{d.value(0).toInt(), d.value(1).toString(), {}};
-    QSqlQuery s = dm.ExecutaSQL_2(QStringLiteral(
+    ResultadoSql s = dm.ExecutaSQL_2(QStringLiteral(
         "SELECT COD_DEPART, COD_SUBDEPART, DSC_SUBDEPART FROM SUB_DEPARTAMENTO ORDER BY COD_SUBDEPART"));
     while (s.next()) {
         const int depart = s.value(0).toInt();
@@ -49,7 +49,7 @@ QList<NoDepartamento> VinculoImpressoras::departamentos(TDMTULMA &dm)
 
 VinculoImpressoras::Linhas VinculoImpressoras::grade(TDMTULMA &dm)
 {
-    QSqlQuery q = dm.ExecutaSQL_2(QStringLiteral(
+    ResultadoSql q = dm.ExecutaSQL_2(QStringLiteral(
         "SELECT I.ID, I.COD_LISTA, I.COD_IMP, I.COD_SUBDEPART, I.COD_DEPART, "
         "(SELECT MIN(L.DESCRICAO) FROM CMD_LISTA_IMPRESSAO L WHERE L.COD_LISTA = I.COD_LISTA) AS LISTA, "
         "(SELECT MIN(D.DESCRICAO) FROM DEPARTAMENTO D WHERE D.COD_DEPART = I.COD_DEPART) AS DEPARTAMENTO, "

@@ -116,7 +116,7 @@ void TfrmVinculaImpressoraDptoSubDpto::carregaConsultas()
     try {
         ComboTree1->definirArvore(VinculoImpressoras::departamentos(DM()));
         DBLookupLista->clear();
-        QSqlQuery q = DM().ExecutaSQL_2(
+        ResultadoSql q = DM().ExecutaSQL_2(
             QStringLiteral("SELECT COD_LISTA, DESCRICAO FROM CMD_LISTA_IMPRESSAO ORDER BY COD_LISTA"));
         while (q.next())
             DBLookupLista->addItem(q.value(1).toString(), q.value(0).toInt());

@@ -64,7 +64,7 @@ std::optional<int> BloqueioComanda::numero(const QString &texto)
 bool BloqueioComanda::RegistroExiste(int comanda) const
 {
     try {
-        QSqlQuery q = m_dm.ExecutaSQL_2(
+        ResultadoSql q = m_dm.ExecutaSQL_2(
             QStringLiteral("SELECT 1 AS cod FROM CART_BLOQUEIO WHERE COD_LOJA = ? AND COD_CARTELA = ?"),
             {m_codLoja, comanda});
         return q.next() && q.value(0).toInt() == 1;
@@ -77,7 +77,7 @@ void BloqueioComanda::marcaBloqueada(int comanda)
 {
     // COMANDA is the cashier's list: a missing number is added as blocked,
     // one already listed keeps its flag.
-    QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT 1 FROM COMANDA WHERE NUM_COMANDA = ?"), {comanda});
+    ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT 1 FROM COMANDA WHERE NUM_COMANDA = ?"), {comanda});
     const bool existe = q.next();
     q.finish();
     if (!existe)
@@ -120,7 +120,7 @@ std::optional<CartelaBloqueada> BloqueioComanda::altera(const CartelaBloqueada &
     Transacao t(m_dm.database());
     if (RegistroExiste(*n))
         throw Error(QStringLiteral("Comanda já bloqueada"));
-    QSqlQuery q = m_dm.ExecutaSQL_2(
+    ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral("UPDATE CART_BLOQUEIO SET COD_CARTELA = ? WHERE COD_CARTELA = ? AND COD_LOJA = ?"),
         {*n, bloqueio.comanda, bloqueio.codLoja});
     const int alteradas = q.numRowsAffected();
@@ -151,7 +151,7 @@ void BloqueioComanda::desbloqueia(const CartelaBloqueada &bloqueio)
 QList<CartelaBloqueada> BloqueioComanda::le(const QString &sql, const QVariantList &binds) const
 {
     QList<CartelaBloqueada> out;
-    QSqlQuery q = m_dm.ExecutaSQL_2(sql, binds);
+    ResultadoSql q = m_dm.ExecutaSQL_2(sql, binds);
     while (q.next())
         out << CartelaBloqueada{q.value(0).toInt(), q.value(1).toDateTime(), q.value(2).toInt()};
     return out;

@@ -17,7 +17,7 @@ QString CadastroTerminal::selectRegistro()
 QList<ListaImpressao> CadastroTerminal::listas(TDMTULMA &dm)
 {
     QList<ListaImpressao> out;
-    QSqlQuery q = dm.ExecutaSQL_2(QStringLiteral("SELECT COD_LISTA, DESCRICAO FROM CMD_LISTA_IMPRESSAO ORDER BY COD_LISTA"));
+    ResultadoSql q = dm.ExecutaSQL_2(QStringLiteral("SELECT COD_LISTA, DESCRICAO FROM CMD_LISTA_IMPRESSAO ORDER BY COD_LISTA"));
     while (q.next())
         out << ListaImpressao{q.value(0).toInt(), q.value(1).toString()};
     return out;

@@ -27,7 +27,7 @@ QString PainelSenha::nome(const QString &codigoTexto) const
     const std::optional<int> c = codigo(codigoTexto);
     if (!c)
         return {};
-    QSqlQuery q = m_dm.ExecutaSQL_2(
+    ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral("SELECT NOME FROM FUNCIONARIO WHERE COD_FUNC = ? ORDER BY COD_LOJA"), {*c});
     return q.next() ? q.value(0).toString() : QString();
 }
@@ -39,7 +39,7 @@ bool PainelSenha::confirma(const QString &codigoTexto, const QString &senha) con
         MensagemAtencao(QStringLiteral("Código de funcionário inválido!"));
         return false;
     }
-    QSqlQuery q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT CHK_SANGRIAS, SENHA FROM SENHA WHERE CODIGO = ? "
+    ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT CHK_SANGRIAS, SENHA FROM SENHA WHERE CODIGO = ? "
                                                    "AND FLG_ORIGEM = 'F' ORDER BY ID_SENHA"),
                                     {*c});
     const bool achou = q.next();

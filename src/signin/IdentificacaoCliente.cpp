@@ -23,7 +23,7 @@ IdentificacaoCliente::Resultado IdentificacaoCliente::carrega()
 {
     m_cliente = 0;
     m_carregado = false;
-    QSqlQuery q = m_dm.ExecutaSQL_2(
+    ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral("SELECT C.COD_CLI, S.SENHA, C.CODIGO_BARRAS FROM CLIENTE C INNER JOIN SENHA S "
                        "ON C.COD_CLI = S.CODIGO WHERE S.FLG_ORIGEM = 'C' AND S.CODIGO = ? ORDER BY S.ID_SENHA"),
         {codCli});
@@ -59,7 +59,7 @@ IdentificacaoCliente::Resultado IdentificacaoCliente::biometria(LeitorBiometrico
                 return Resultado::Continua;
             const int codigo = leitor.identifica(LeitorBiometrico::Slot::Cliente);
             if (codigo > 0 && codigo == codCli) {
-                QSqlQuery q = m_dm.ExecutaSQL_2(
+                ResultadoSql q = m_dm.ExecutaSQL_2(
                     QStringLiteral("SELECT SENHA FROM SENHA WHERE CODIGO = ? AND FLG_ORIGEM = 'C' ORDER BY ID_SENHA"),
                     {codigo});
                 m_senhaArmazenada = q.next() ? q.value(0).toString() : QString();

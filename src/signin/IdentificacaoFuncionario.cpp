@@ -59,7 +59,7 @@ bool IdentificacaoFuncionario::buscaFuncionario(const QVariant &codigo, const QS
                                              "AND COD_LOJA = ? AND DATA_AFASTAMENTO IS NULL")
                             : QStringLiteral("SELECT COD_FUNC, NOME FROM FUNCIONARIO WHERE CODIGO_BARRAS = ? "
                                              "AND COD_LOJA = ? AND DATA_AFASTAMENTO IS NULL ORDER BY COD_FUNC");
-    QSqlQuery q = m_dm.ExecutaSQL_2(sql, {cracha.isNull() ? codigo : QVariant(cracha), m_codLoja});
+    ResultadoSql q = m_dm.ExecutaSQL_2(sql, {cracha.isNull() ? codigo : QVariant(cracha), m_codLoja});
     if (!q.next())
         return false;
     m_funcionario = q.value(0).toInt();
@@ -71,7 +71,7 @@ void IdentificacaoFuncionario::abreSenha()
 {
     // SELECT *: the permission column is looked up by name in the row and
     // never written into the statement.
-    QSqlQuery q = m_dm.ExecutaSQL_2(
+    ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral("SELECT * FROM SENHA WHERE FLG_ORIGEM = 'F' AND CODIGO = ? AND COD_LOJA = ? ORDER BY ID_SENHA"),
         {m_funcionario, m_codLoja});
     if (q.next())
@@ -164,7 +164,7 @@ IdentificacaoFuncionario::Resultado IdentificacaoFuncionario::biometria(LeitorBi
                 // here today: the store and leave rules of the typed code apply.
                 if (!buscaFuncionario(codigo, QString()))
                     return recusa(QStringLiteral("Funcionário não autorizado!"));
-                QSqlQuery q = m_dm.ExecutaSQL_2(
+                ResultadoSql q = m_dm.ExecutaSQL_2(
                     QStringLiteral("SELECT SENHA FROM SENHA WHERE CODIGO = ? AND FLG_ORIGEM = 'F' ORDER BY ID_SENHA"),
                     {codigo});
                 m_senhaArmazenada = q.next() ? q.value(0).toString() : QString();

@@ -42,7 +42,7 @@ bool InicializaSisBiometrico(TDMTULMA &dm, const TConfigGeral &config, LeitorBio
     try {
         if (!leitor.inicializa())
             return false;
-        QSqlQuery q = dm.ExecutaSQL_2(QStringLiteral(
+        ResultadoSql q = dm.ExecutaSQL_2(QStringLiteral(
             "SELECT TEMPLATE, COD_FUN, COD_CLI FROM Enroll WHERE COD_FUN IS NOT NULL OR COD_CLI IS NOT NULL"));
         while (q.next()) {
             const QString modelo = q.value(0).toString();

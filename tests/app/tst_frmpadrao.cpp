@@ -75,7 +75,7 @@ class TestFrmPadrao : public QObject
     QStringList estacoes()
     {
         QStringList out;
-        QSqlQuery q = m_dm->ExecutaSQL_2(
+        ResultadoSql q = m_dm->ExecutaSQL_2(
             QStringLiteral("SELECT COD_TERM, DESCRICAO, COD_LOJA FROM CMD_TERMINAIS ORDER BY COD_TERM"));
         while (q.next())
             out << QStringLiteral("%1 %2 %3").arg(q.value(0).toInt()).arg(q.value(1).toString()).arg(q.value(2).toInt());

@@ -92,7 +92,7 @@ private slots:
         PesquisaProduto p(*m_dm, Hoje);
         QVERIFY(p.usaIndice());
         if (TestDatabase::isPostgres()) {
-            QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'produto_busca'"));
+            ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'produto_busca'"));
             QVERIFY(q.next());
             QCOMPARE(q.value(0).toInt(), 1);
         }

@@ -91,7 +91,7 @@ private slots:
         r.editar();
         r.definirValor(QStringLiteral("DESCRICAO"), QStringLiteral("BAR 2"));
         QCOMPARE(GravaRegistro::gravar(*m_dm, r, QStringLiteral("COD_LISTA")), GravaRegistro::Resultado::Alterado);
-        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT DESCRICAO FROM CMD_LISTA_IMPRESSAO WHERE COD_LISTA = ?"),
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT DESCRICAO FROM CMD_LISTA_IMPRESSAO WHERE COD_LISTA = ?"),
                                          {codigo});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("BAR 2"));

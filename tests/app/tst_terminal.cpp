@@ -26,7 +26,7 @@ class TestTerminal : public QObject
     QStringList terminais()
     {
         QStringList out;
-        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COD_TERM, TOKEN FROM CMD_TERMINAIS ORDER BY COD_TERM"));
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COD_TERM, TOKEN FROM CMD_TERMINAIS ORDER BY COD_TERM"));
         while (q.next())
             out << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
         return out;
@@ -122,7 +122,7 @@ private slots:
         }
         for (auto &t : threads)
             t.join();
-        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT COD_TERM), MIN(COD_TERM), MAX(COD_TERM) "
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT COD_TERM), MIN(COD_TERM), MAX(COD_TERM) "
                                                         "FROM CMD_TERMINAIS"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), Estacoes);
@@ -147,7 +147,7 @@ private slots:
                                         "(1000, 'C', 1, 'cliente'), (1000, 'F', 2, 'outra')"));
         QVERIFY(AtualizaSenhaSuporte(*m_dm, 1, hoje));
         QVERIFY(!AtualizaSenhaSuporte(*m_dm, 1, hoje));
-        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT SENHA FROM SENHA ORDER BY COD_LOJA, FLG_ORIGEM"));
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT SENHA FROM SENHA ORDER BY COD_LOJA, FLG_ORIGEM"));
         QStringList senhas;
         while (q.next())
             senhas << q.value(0).toString();

@@ -103,7 +103,7 @@ private slots:
         static int code = 100;
         ++code;
         m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, COD_LOJA, NOME) VALUES (?, 1, ?)"), {code, text});
-        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT NOME FROM CLIENTE WHERE NOME = ? AND COD_LOJA = ?"),
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT NOME FROM CLIENTE WHERE NOME = ? AND COD_LOJA = ?"),
                                          {text, 1});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), text);
@@ -136,7 +136,7 @@ private slots:
         m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CMD_NOTA (NUM_COMANDA, FLG_TIPO_DOC, COD_LOJA, DATA, HORA) "
                                         "VALUES (?, 'C', 1, ?, ?)"),
                          {77777, when, when});
-        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT DATA FROM CMD_NOTA WHERE NUM_COMANDA = ?"), {77777});
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT DATA FROM CMD_NOTA WHERE NUM_COMANDA = ?"), {77777});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toDateTime(), when);
     }

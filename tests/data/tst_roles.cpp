@@ -72,7 +72,7 @@ private slots:
         QString why;
         try {
             reader.Conecta();
-            QSqlQuery q = reader.ExecutaSQL_2(sql);
+            ResultadoSql q = reader.ExecutaSQL_2(sql);
             if (sql.contains(QLatin1String("UDF_STS_COMANDA")))
                 QVERIFY(q.next()); // comanda 5 is open
         } catch (const Error &e) {

@@ -24,17 +24,17 @@ private:
     static QStringList describe(TDMTULMA &dm)
     {
         QStringList out;
-        QSqlQuery t = dm.ExecutaSQL_2(dm.dialect().tablesQuery());
+        ResultadoSql t = dm.ExecutaSQL_2(dm.dialect().tablesQuery());
         QStringList tables;
         while (t.next())
             tables << t.value(0).toString().toUpper();
         tables.sort();
         for (const QString &name : std::as_const(tables)) {
-            QSqlQuery c = dm.ExecutaSQL_2(dm.dialect().columnsQuery(), {name});
+            ResultadoSql c = dm.ExecutaSQL_2(dm.dialect().columnsQuery(), {name});
             QStringList cols;
             while (c.next())
                 cols << c.value(0).toString().toUpper();
-            QSqlQuery i = dm.ExecutaSQL_2(dm.dialect().indexesQuery(), {name});
+            ResultadoSql i = dm.ExecutaSQL_2(dm.dialect().indexesQuery(), {name});
             QStringList idx;
             while (i.next())
                 idx << i.value(0).toString().toUpper();
@@ -48,7 +48,7 @@ private:
     static QStringList rows(TDMTULMA &dm, const QString &sql)
     {
         QStringList out;
-        QSqlQuery q = dm.ExecutaSQL_2(sql);
+        ResultadoSql q = dm.ExecutaSQL_2(sql);
         while (q.next()) {
             QStringList fields;
             for (int i = 0; i < q.record().count(); ++i)
@@ -143,7 +143,7 @@ private slots:
 
         QCOMPARE(rows(dm, QStringLiteral("SELECT NUM_COMANDA, FLG_TIPO_DOC FROM CMD_NOTA ORDER BY NUM_COMANDA")),
                  (QStringList{QStringLiteral("1|K"), QStringLiteral("2|T"), QStringLiteral("3|T"), QStringLiteral("4|C")}));
-        QSqlQuery c = dm.ExecutaSQL_2(dm.dialect().columnsQuery(), {QStringLiteral("CMD_NOTA")});
+        ResultadoSql c = dm.ExecutaSQL_2(dm.dialect().columnsQuery(), {QStringLiteral("CMD_NOTA")});
         while (c.next())
             QVERIFY(c.value(0).toString().compare(QLatin1String("FLG_TIPO_KIT"), Qt::CaseInsensitive) != 0);
     }

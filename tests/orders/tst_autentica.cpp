@@ -45,7 +45,7 @@ class TestAutentica : public QObject
     }
     QVariant armazenado(const QString &sql, const QVariantList &binds)
     {
-        QSqlQuery q = m_dm->ExecutaSQL_2(sql, binds);
+        ResultadoSql q = m_dm->ExecutaSQL_2(sql, binds);
         return q.next() ? q.value(0) : QVariant();
     }
 

@@ -68,7 +68,7 @@ class TestLancamento : public QObject
     }
     QVariant um(const QString &sql, const QVariantList &binds = {})
     {
-        QSqlQuery q = m_dm->ExecutaSQL_2(sql, binds);
+        ResultadoSql q = m_dm->ExecutaSQL_2(sql, binds);
         return q.next() ? q.value(0) : QVariant();
     }
     void produto(int cod, const char *barras, const char *desc, const char *un, const char *preco, int depart = 1)
@@ -332,7 +332,7 @@ private slots:
         QCOMPARE(r.numItem, 8);
         QCOMPARE(digeridos, (QList<int>{r.documento, r.documento, 8}));
 
-        QSqlQuery n = m_dm->ExecutaSQL_2(
+        ResultadoSql n = m_dm->ExecutaSQL_2(
             QStringLiteral("SELECT NUM_COMANDA, CHK_BAIXA, FLG_TIPO_DOC, COD_LOJA, DATA, HORA, HORA_FINAL, CONTATO, "
                            "COD_CLI, COD_FUNC FROM CMD_NOTA WHERE DOCUMENTO = ?"),
             {r.documento});
@@ -346,7 +346,7 @@ private slots:
         QCOMPARE(n.value(6).toDateTime().time(), QTime(19, 30, 15));
         QVERIFY(n.value(7).isNull() && n.value(8).isNull() && n.value(9).isNull());
 
-        QSqlQuery i = m_dm->ExecutaSQL_2(
+        ResultadoSql i = m_dm->ExecutaSQL_2(
             QStringLiteral("SELECT AUTONUM, DOCUMENTO, CHK_BAIXA, COD_LOJA, NUM_COMANDA, NUM_ITEM, COD_PROD, VLR_QTDE, "
                            "VLR_PRECO, VLR_TOTAL, DATA, HORA, COD_VEND, FLG_STATUS, ACRESCIMO, TERMINAL, OBS, "
                            "CHK_CANCELADO, STS_IMP_ITENS FROM CMD_ITEM WHERE DOCUMENTO = ?"),
@@ -538,7 +538,9 @@ private slots:
         TDMTULMA outro(m_banco->db().settings(), QStringLiteral("fechado"));
         outro.DataModuleCreate();
         LancamentoComanda lc(outro, QStringLiteral("C"), 1, 256, configPadrao(), {}, relogio());
-        outro.database().close();
+        outro.setSubstituto([](const QString &, const QVariantList &) -> ResultadoSql {
+            throw Error(QStringLiteral("Erro ao executar comando\rfalha simulada"));
+        });
         QVERIFY(lc.ChkMesaFechada(1));
         QCOMPARE(roteiro.caixas.size(), 1);
         QVERIFY(roteiro.caixas.first().texto.startsWith(QStringLiteral("Não foi possível verificar")));
@@ -615,7 +617,7 @@ private slots:
         e.ocupantes = 4;
         const ItemGravado r = grava(lc, QStringLiteral("43"), QStringLiteral("1"), QStringLiteral("1"), e);
         QVERIFY(r.gravado());
-        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT MESA, NUM_OCUPANTE FROM CMD_NOTA WHERE DOCUMENTO = ?"),
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT MESA, NUM_OCUPANTE FROM CMD_NOTA WHERE DOCUMENTO = ?"),
                                          {r.documento});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 9);
@@ -663,7 +665,7 @@ private slots:
                                        "O número 200001 foi usado por outro terminal. O documento foi gravado com o número 200002.")});
         // The customer's price applies to the header's customer.
         QCOMPARE(r.preco, Valor::milesimos(400));
-        QSqlQuery q = m_dm->ExecutaSQL_2(
+        ResultadoSql q = m_dm->ExecutaSQL_2(
             QStringLiteral("SELECT CNPJ_CPF, CONTATO, TELEFONE, COD_CLI FROM CMD_NOTA WHERE DOCUMENTO = ?"), {r.documento});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("52998224725"));
@@ -838,7 +840,7 @@ private slots:
         // The connection goes away after the header is written, before the item.
         lc.AutenticaCmdNota = [&](int) {
             if (TestDatabase::isPostgres()) {
-                QSqlQuery pid = estacao.ExecutaSQL_2(QStringLiteral("SELECT pg_backend_pid()"));
+                ResultadoSql pid = estacao.ExecutaSQL_2(QStringLiteral("SELECT pg_backend_pid()"));
                 pid.next();
                 admin.ExecutaSQL(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.value(0).toInt()});
             } else {

@@ -42,7 +42,7 @@ class TestPickers : public QObject
 
     int insere(const QString &tabela, const QStringList &colunas, const QVariantList &valores, const char *id)
     {
-        QSqlQuery q = m_dm->ExecutaSQL_2(m_dm->dialect().insertReturningIdentity(tabela, colunas, QLatin1String(id)),
+        ResultadoSql q = m_dm->ExecutaSQL_2(m_dm->dialect().insertReturningIdentity(tabela, colunas, QLatin1String(id)),
                                          valores);
         return q.next() ? q.value(0).toInt() : 0;
     }
@@ -66,7 +66,7 @@ class TestPickers : public QObject
     }
     int contaVinculos(int comanda)
     {
-        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM CMD_CONSUMIDOR WHERE NUM_COMANDA = ?"),
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM CMD_CONSUMIDOR WHERE NUM_COMANDA = ?"),
                                          {comanda});
         return q.next() ? q.value(0).toInt() : -1;
     }
@@ -387,7 +387,7 @@ private slots:
         QCOMPARE(ConsumidorComanda::textoData(lido->data), QStringLiteral("09/07/2026"));
         QCOMPARE(ConsumidorComanda::textoHora(lido->hora), QStringLiteral("08:05"));
         QCOMPARE(lido->hora, QTime(8, 5, 7));
-        QSqlQuery loja = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COD_LOJA FROM CMD_CONSUMIDOR WHERE ID = ?"), {*primeiro});
+        ResultadoSql loja = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COD_LOJA FROM CMD_CONSUMIDOR WHERE ID = ?"), {*primeiro});
         QVERIFY(loja.next());
         QCOMPARE(loja.value(0).toInt(), 3);
         QVERIFY(caixas.caixas.isEmpty());
@@ -463,7 +463,7 @@ private slots:
         QTest::keyClick(caixa(&frm, "DBEdit1"), Qt::Key_Return);
         QCOMPARE(caixas.caixas, (QList<Caixa>{{Tipo::Atencao, QStringLiteral("Zelto"),
                                                QStringLiteral("Comanda vinculada com secesso!")}}));
-        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT CONTATO, TELEFONE, DOCUMENTO_CONSUMIDOR, COD_LOJA "
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT CONTATO, TELEFONE, DOCUMENTO_CONSUMIDOR, COD_LOJA "
                                                         "FROM CMD_CONSUMIDOR WHERE NUM_COMANDA = 50"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("JOAO"));
@@ -514,7 +514,7 @@ private slots:
         aciona(&frm, "TBDeletar");
         QCOMPARE(caixas.caixas, (QList<Caixa>{{Tipo::Informacao, QStringLiteral("Zelto"),
                                                QStringLiteral("Exclusão efetuada com sucesso!")}}));
-        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT CONTATO FROM CMD_CONSUMIDOR WHERE NUM_COMANDA = 60"));
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT CONTATO FROM CMD_CONSUMIDOR WHERE NUM_COMANDA = 60"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("PRIMEIRO"));
         QVERIFY(!q.next());

@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(abertas->index(0, 5).data().toString(), QStringLiteral("Aberta"));
 
         // The rows written, with their digests.
-        QSqlQuery n = m_dm->ExecutaSQL_2(
+        ResultadoSql n = m_dm->ExecutaSQL_2(
             QStringLiteral("SELECT DOCUMENTO, FLG_TIPO_DOC, CHK_BAIXA, COO, AUTENTICA FROM CMD_NOTA "
                            "WHERE NUM_COMANDA = 15 AND COD_LOJA = 1"));
         QVERIFY(n.next());
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(n.value(3).toInt(), 0);
         QVERIFY(n.value(4).toLongLong() != 0);
         QVERIFY(!n.next());
-        QSqlQuery i = m_dm->ExecutaSQL_2(
+        ResultadoSql i = m_dm->ExecutaSQL_2(
             QStringLiteral("SELECT NUM_ITEM, COD_PROD, NUM_COMANDA, VLR_QTDE, VLR_PRECO, VLR_TOTAL, FLG_STATUS, "
                            "CHK_CANCELADO, CHK_BAIXA, STS_IMP_ITENS, TERMINAL, OBS, AUTENTICA "
                            "FROM CMD_ITEM WHERE DOCUMENTO = ? ORDER BY NUM_ITEM"),
@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(identifica.pedidos.last(),
                  (PedidoFuncionario{QStringLiteral("Autorizar Reabertura Comanda"), true, QStringLiteral("CHK_SANGRIAS")}));
         QCOMPARE(caixas.textos().last(), QStringLiteral("A Comanda 20 foi reaberta com sucesso!"));
-        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COO FROM CMD_NOTA WHERE NUM_COMANDA = 20"));
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COO FROM CMD_NOTA WHERE NUM_COMANDA = 20"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0);
 
@@ -470,7 +470,7 @@ private slots:
         caixa->setCurrentIndex(1);
         emit caixa->activated(1);
         QVERIFY(w<QLineEdit>(frm.get(), "edProduto")->hasFocus());
-        QSqlQuery q = m_dm->ExecutaSQL_2(
+        ResultadoSql q = m_dm->ExecutaSQL_2(
             QStringLiteral("SELECT COD_CONDICAO_PRECO FROM CMD_NOTA WHERE NUM_COMANDA = 30 AND FLG_TIPO_DOC = 'C'"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 3);
@@ -575,7 +575,7 @@ private slots:
         // Nothing can be recorded on a refused number.
         digita(frm.get(), "edProduto", QStringLiteral("18"));
         digita(frm.get(), "edQuant", QStringLiteral("1"));
-        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM CMD_ITEM WHERE NUM_COMANDA = ?"),
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM CMD_ITEM WHERE NUM_COMANDA = ?"),
                                          {digitado.toInt()});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0);

@@ -67,7 +67,7 @@ public:
     void sql(const QString &s, const QVariantList &binds = {}) { dm().ExecutaSQL(s, binds); }
     QVariant valor(const QString &s, const QVariantList &binds = {})
     {
-        QSqlQuery q = dm().ExecutaSQL_2(s, binds);
+        ResultadoSql q = dm().ExecutaSQL_2(s, binds);
         return q.next() ? q.value(0) : QVariant();
     }
 
@@ -104,7 +104,7 @@ public:
                                  TDMTULMA *outro = nullptr)
     {
         TDMTULMA &d = outro ? *outro : dm();
-        QSqlQuery q = d.ExecutaSQL_2(
+        ResultadoSql q = d.ExecutaSQL_2(
             d.dialect().insertReturningIdentity(
                 QStringLiteral("CMD_NOTA"),
                 {QStringLiteral("NUM_COMANDA"), QStringLiteral("FLG_TIPO_DOC"), QStringLiteral("COD_LOJA"),
@@ -134,7 +134,7 @@ public:
         TDMTULMA &d = outro ? *outro : dm();
         const Valor qtde = *Valor::deTexto(i.qtde);
         const Valor preco = *Valor::deTexto(i.preco);
-        QSqlQuery q = d.ExecutaSQL_2(
+        ResultadoSql q = d.ExecutaSQL_2(
             d.dialect().insertReturningIdentity(
                 QStringLiteral("CMD_ITEM"),
                 {QStringLiteral("DOCUMENTO"), QStringLiteral("NUM_COMANDA"), QStringLiteral("NUM_ITEM"),
@@ -553,7 +553,7 @@ private slots:
         const DocumentoImpressao doc = l.documento(++m_numero);
         const qint64 a = l.item(doc, {10}); // COZINHA, and BAR through the other list
         QCOMPARE(l.impressao().ImprimeQuelvo(doc).filas, 2);
-        QSqlQuery q = l.dm().ExecutaSQL_2(linhaFila, {QString::number(doc.documento)});
+        ResultadoSql q = l.dm().ExecutaSQL_2(linhaFila, {QString::number(doc.documento)});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 1);
         QCOMPARE(q.value(1).toString(), QStringLiteral("P"));

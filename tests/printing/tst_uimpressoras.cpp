@@ -30,7 +30,7 @@ class TestUImpressoras : public QObject
 
     static QStringList linhas(TDMTULMA &dm, const QString &sql)
     {
-        QSqlQuery q = dm.ExecutaSQL_2(sql);
+        ResultadoSql q = dm.ExecutaSQL_2(sql);
         QStringList out;
         while (q.next()) {
             QStringList l;

@@ -22,7 +22,7 @@ class TestVinculoImpressoras : public QObject
 
     int insere(const QString &tabela, const QStringList &colunas, const QVariantList &valores, const QString &id)
     {
-        QSqlQuery q = m_dm->ExecutaSQL_2(m_dm->dialect().insertReturningIdentity(tabela, colunas, id), valores);
+        ResultadoSql q = m_dm->ExecutaSQL_2(m_dm->dialect().insertReturningIdentity(tabela, colunas, id), valores);
         return q.next() ? q.value(0).toInt() : 0;
     }
     int link(int lista, int depart, const QVariant &sub, int imp)
@@ -125,7 +125,7 @@ private slots:
 
         // Deleting removes that link only, not its twin in the other list.
         VinculoImpressoras::exclui(*m_dm, outro);
-        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT ID FROM CMD_LISTA_IMPRESSAO_ITEM WHERE COD_DEPART = 5"));
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT ID FROM CMD_LISTA_IMPRESSAO_ITEM WHERE COD_DEPART = 5"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), m_linkZero.toInt());
         QVERIFY(!q.next());

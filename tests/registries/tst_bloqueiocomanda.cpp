@@ -31,7 +31,7 @@ class TestBloqueioComanda : public QObject
     QStringList comandas() const
     {
         QStringList out;
-        QSqlQuery q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT NUM_COMANDA, BLOQUEADA FROM COMANDA ORDER BY 1"));
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT NUM_COMANDA, BLOQUEADA FROM COMANDA ORDER BY 1"));
         while (q.next())
             out << QStringLiteral("%1=%2").arg(q.value(0).toInt()).arg(q.value(1).toString());
         return out;
@@ -40,7 +40,7 @@ class TestBloqueioComanda : public QObject
     QStringList bloqueios() const
     {
         QStringList out;
-        QSqlQuery q =
+        ResultadoSql q =
             m_dm->ExecutaSQL_2(QStringLiteral("SELECT COD_CARTELA, COD_LOJA FROM CART_BLOQUEIO ORDER BY 1, 2"));
         while (q.next())
             out << QStringLiteral("%1/%2").arg(q.value(0).toInt()).arg(q.value(1).toInt());

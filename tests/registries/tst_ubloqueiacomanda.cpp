@@ -33,7 +33,7 @@ class TestUBloqueiaComanda : public QObject
     static QStringList comandas(TDMTULMA &dm)
     {
         QStringList out;
-        QSqlQuery q = dm.ExecutaSQL_2(QStringLiteral("SELECT NUM_COMANDA, BLOQUEADA FROM COMANDA ORDER BY 1"));
+        ResultadoSql q = dm.ExecutaSQL_2(QStringLiteral("SELECT NUM_COMANDA, BLOQUEADA FROM COMANDA ORDER BY 1"));
         while (q.next())
             out << QStringLiteral("%1=%2").arg(q.value(0).toInt()).arg(q.value(1).toString());
         return out;

@@ -30,7 +30,7 @@ class TestUCadastros : public QObject
 
     static QString linha(TDMTULMA &dm, const QString &sql, const QVariantList &binds = {})
     {
-        QSqlQuery q = dm.ExecutaSQL_2(sql, binds);
+        ResultadoSql q = dm.ExecutaSQL_2(sql, binds);
         QStringList out;
         while (q.next())
             for (int i = 0; i < q.record().count(); ++i)

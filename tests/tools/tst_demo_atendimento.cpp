@@ -56,7 +56,7 @@ private slots:
                 frm = a;
         QVERIFY(frm);
 
-        QSqlQuery bar = dm.ExecutaSQL_2(QStringLiteral("SELECT CODIGO_BARRAS, DESCRICAO FROM PRODUTO "
+        ResultadoSql bar = dm.ExecutaSQL_2(QStringLiteral("SELECT CODIGO_BARRAS, DESCRICAO FROM PRODUTO "
                                                        "WHERE COD_DEPART = 2 ORDER BY COD_PROD"));
         QVERIFY(bar.next());
         const QString barras = bar.value(0).toString();
@@ -82,7 +82,7 @@ private slots:
         QVERIFY(!cozinha.contains(bebida.toLatin1()));
         QVERIFY(copo.contains(bebida.toLatin1()));
         QVERIFY(copo.contains("Cartao..: 0015"));
-        QSqlQuery itens = dm.ExecutaSQL_2(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN STS_IMP_ITENS = 'T' THEN 1 "
+        ResultadoSql itens = dm.ExecutaSQL_2(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN STS_IMP_ITENS = 'T' THEN 1 "
                                                          "ELSE 0 END) FROM CMD_ITEM WHERE NUM_COMANDA = 15"));
         QVERIFY(itens.next());
         QCOMPARE(itens.value(0).toInt(), 2);

@@ -15,7 +15,7 @@ class TestDemoShop : public QObject
 
     static qint64 count(TDMTULMA &dm, const char *sql)
     {
-        QSqlQuery q = dm.ExecutaSQL_2(QLatin1String(sql));
+        ResultadoSql q = dm.ExecutaSQL_2(QLatin1String(sql));
         return q.next() ? q.value(0).toLongLong() : -1;
     }
 
@@ -37,7 +37,7 @@ private slots:
             QCOMPARE(count(dm, "SELECT COUNT(*) FROM PRECO_DIFERENCIADO"), 1);
             QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE CHK_BAIXA = 'F'"), 2);
             QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_TERMINAIS WHERE COD_TERM = 256"), 1);
-            QSqlQuery promo = dm.ExecutaSQL_2(QStringLiteral("SELECT DATA_PROM_INICIAL FROM PRODUTO WHERE VLR_PRECO_PROMOCAO IS NOT NULL"));
+            ResultadoSql promo = dm.ExecutaSQL_2(QStringLiteral("SELECT DATA_PROM_INICIAL FROM PRODUTO WHERE VLR_PRECO_PROMOCAO IS NOT NULL"));
             QVERIFY(promo.next());
             QCOMPARE(promo.value(0).toDate(), today);
             // A sale kept between two runs of the demo.
