@@ -29,6 +29,13 @@ const QString kConexaoPerdida = QStringLiteral("A conexão com o banco de dados 
     throw Error(kErroComando + texto);
 }
 
+// Statements that only read: "SELECT ..." of one statement.
+bool soLeitura(const QString &sql)
+{
+    const QString t = sql.trimmed();
+    return t.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive) && !t.contains(QLatin1Char(';'));
+}
+
 QString odbcValue(const QString &v)
 {
     // Braces make any character safe inside an ODBC connection string.
@@ -77,18 +84,16 @@ void TDMTULMA::Conecta()
         QSqlDatabase::database(m_connectionName, false).close();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
+    // Only the first start may create a database file: opening again after
+    // it went missing would start an empty database under the station.
+    if (m_conectouAntes && arquivoPerdido())
+        throw Error(prefix + QStringLiteral("arquivo %1 não encontrado").arg(m_settings.database));
     QSqlDatabase db = QSqlDatabase::addDatabase(m_settings.qtDriver(), m_connectionName);
     if (!db.isValid())
         throw Error(prefix + QStringLiteral("driver %1 não instalado").arg(m_settings.qtDriver()));
 
     switch (m_settings.engine) {
     case ConnectionSettings::Engine::SQLite:
-        // Only the first start may create the file: opening again after it
-        // went missing would start an empty database under the station.
-        if (m_conectouAntes && arquivoPerdido()) {
-            QSqlDatabase::removeDatabase(m_connectionName);
-            throw Error(prefix + QStringLiteral("arquivo %1 não encontrado").arg(m_settings.database));
-        }
         db.setDatabaseName(m_settings.database);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         break;
@@ -116,6 +121,7 @@ void TDMTULMA::Conecta()
     }
     m_perdida = false;
     m_conectouAntes = true;
+    m_colunas.clear();
     try {
         for (const QString &s : m_dialect->sessionStatements())
             ExecutaSQL(s);
@@ -211,6 +217,25 @@ ResultadoSql TDMTULMA::ExecutaSQL_2(const QString &sql, const QVariantList &bind
     antesDoComando();
     if (m_substituto)
         return m_substituto(sql, binds);
+    try {
+        return executa(sql, binds);
+    } catch (const Error &e) {
+        // A read outside any transaction has no outcome to lose: when it
+        // found the connection gone, it runs once more on a new one.
+        if (!m_perdida || m_presas > 0 || !soLeitura(sql))
+            throw;
+        const Error original = e;
+        try {
+            Conecta();
+        } catch (const Error &) {
+            throw original;
+        }
+        return executa(sql, binds);
+    }
+}
+
+ResultadoSql TDMTULMA::executa(const QString &sql, const QVariantList &binds)
+{
     m_executando = true;
     const auto fim = qScopeGuard([this] { m_executando = false; });
     QSqlQuery q = newQuery();
@@ -235,6 +260,23 @@ ResultadoSql TDMTULMA::ExecutaSQL_2(const QString &sql, const QVariantList &bind
     return r;
 }
 
+void TDMTULMA::comecaUnidade(const QStringList &inicio)
+{
+    // The statement that opens a transaction or takes a lock has done
+    // nothing yet when it finds the connection gone: it runs once more on a
+    // new one. Any later statement of the unit fails with the unit.
+    for (qsizetype i = 0; i < inicio.size(); ++i) {
+        try {
+            ExecutaSQL(inicio.at(i));
+        } catch (const Error &) {
+            if (i > 0 || !m_perdida)
+                throw;
+            Conecta();
+            ExecutaSQL(inicio.at(i));
+        }
+    }
+}
+
 void TDMTULMA::ExecutaSQL(const QString &sql, const QVariantList &binds) { ExecutaSQL_2(sql, binds); }
 
 void TDMTULMA::Serializado(const QString &chave, const std::function<void()> &corpo)
@@ -256,8 +298,7 @@ void TDMTULMA::EmTransacao(const QStringList &inicio, const std::function<void()
         --m_presas;
     });
     try {
-        for (const QString &s : inicio)
-            ExecutaSQL(s);
+        comecaUnidade(inicio);
         corpo();
         ExecutaSQL(m_dialect->commit());
     } catch (...) {
@@ -293,8 +334,7 @@ void TDMTULMA::Exclusivo(const QString &chave, const std::function<void()> &corp
     religaSePreciso();
     ++m_presas;
     const auto fechada = qScopeGuard([this] { --m_presas; });
-    for (const QString &s : trava)
-        ExecutaSQL(s);
+    comecaUnidade(trava);
     try {
         corpo();
     } catch (...) {
@@ -313,6 +353,20 @@ void TDMTULMA::Exclusivo(const QString &chave, const std::function<void()> &corp
             ExecutaSQL(s);
     } catch (const Error &) {
     }
+}
+
+bool TDMTULMA::temColuna(const QString &tabela, const QString &coluna)
+{
+    const QString t = tabela.toUpper();
+    auto it = m_colunas.find(t);
+    if (it == m_colunas.end()) {
+        QSet<QString> nomes;
+        ResultadoSql q = ExecutaSQL_2(m_dialect->columnsQuery(), {tabela});
+        while (q.next())
+            nomes.insert(q.value(0).toString().toUpper());
+        it = m_colunas.insert(t, nomes);
+    }
+    return it->contains(coluna.toUpper());
 }
 
 bool TDMTULMA::ComandaCancelada(int documento)

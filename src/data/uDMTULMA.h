@@ -6,6 +6,8 @@
 #include "ResultadoSql.h"
 #include "SchemaUpgrade.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -66,6 +68,10 @@ public:
     using Substituto = std::function<ResultadoSql(const QString &sql, const QVariantList &binds)>;
     void setSubstituto(Substituto s) { m_substituto = std::move(s); }
 
+    // Whether the table has the column, read once per connection: for the
+    // columns a shop's own database may lack.
+    bool temColuna(const QString &tabela, const QString &coluna);
+
     // True when every item of the document is cancelled, or it has none.
     bool ComandaCancelada(int documento);
 
@@ -80,6 +86,8 @@ public:
 private:
     QSqlQuery newQuery() const;
     void antesDoComando();
+    ResultadoSql executa(const QString &sql, const QVariantList &binds);
+    void comecaUnidade(const QStringList &inicio);
     void religaSePreciso();
     Error falhou(const class QSqlError &erro);
     bool arquivoPerdido() const;
@@ -93,6 +101,7 @@ private:
     bool m_perdida = false;
     bool m_executando = false;
     bool m_conectouAntes = false;
+    QHash<QString, QSet<QString>> m_colunas; // upper-case table -> upper-case columns
 };
 
 // The server's own words of an error, without the driver's decoration.

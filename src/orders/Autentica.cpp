@@ -83,48 +83,19 @@ double AutenticaTable(TDMTULMA &dm, const QString &Tabela, const QString &SQLSee
                       const QString &SQLUpdate, const QVariantList &updateBinds,
                       const QList<CampoAutenticado> &Campos)
 {
-    double d = 0;
-    {
-        ResultadoSql q = dm.ExecutaSQL_2(SQLSeek, seekBinds);
-        if (!q.next())
-            return 0;
-        const std::optional<double> lido = DigestoLinha(q, Campos);
-        if (!lido)
-            throw Error(QStringLiteral("Erro ao executar comando\r%1: coluna ausente").arg(Tabela));
-        d = *lido;
-        q.finish();
-    }
-
-    // An engine that aborts the whole transaction on a failed statement
-    // (PostgreSQL) needs the update inside a savepoint, so that the record
-    // being written goes on. Outside a transaction the update stands alone.
-    const Dialect &dialect = dm.dialect();
-    const QString ponto = QStringLiteral("QUELVO_AUTENTICA");
-    bool emPonto = false;
-    if (dm.emTransacao()) {
-        try {
-            dm.ExecutaSQL(dialect.savepoint(ponto));
-            emPonto = true;
-        } catch (const Error &) {
-        }
-    }
-    bool gravou = false;
-    try {
-        dm.ExecutaSQL(SQLUpdate, QVariantList{qint64(d)} + updateBinds);
-        gravou = true;
-    } catch (const Error &) {
-    }
-    if (emPonto) {
-        try {
-            if (!gravou)
-                dm.ExecutaSQL(dialect.rollbackToSavepoint(ponto));
-            dm.ExecutaSQL(dialect.releaseSavepoint(ponto));
-        } catch (const Error &) {
-            // The connection is gone; whatever writes next reports it.
-            gravou = false;
-        }
-    }
-    return gravou ? d : 0;
+    // A shop database without the column keeps no digest; recording goes on.
+    if (!dm.temColuna(Tabela, QStringLiteral("AUTENTICA")))
+        return 0;
+    ResultadoSql q = dm.ExecutaSQL_2(SQLSeek, seekBinds);
+    if (!q.next())
+        return 0;
+    const std::optional<double> d = DigestoLinha(q, Campos);
+    if (!d)
+        throw Error(QStringLiteral("Erro ao executar comando\r%1: coluna ausente").arg(Tabela));
+    // In the record's own transaction: the digest is written with the row or
+    // neither is.
+    dm.ExecutaSQL(SQLUpdate, QVariantList{qint64(*d)} + updateBinds);
+    return *d;
 }
 
 double AutenticaCmdNota(TDMTULMA &dm, int Documento)

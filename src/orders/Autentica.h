@@ -51,9 +51,9 @@ bool CmdNotaEmDia(const ResultadoSql &q);
 // Reads one row with SQLSeek (binds seekBinds), digests the listed columns
 // of it and runs SQLUpdate with the truncated digest as its first bound value
 // followed by updateBinds. Returns the digest, or 0 when the row is missing
-// (nothing stored) or the update fails; a failed update is swallowed and
-// leaves a transaction in progress usable. A read error throws
-// quelvo::Error. Tabela only names the record.
+// or the table Tabela has no AUTENTICA column (nothing stored). Any database
+// error throws quelvo::Error: run inside the transaction that writes the
+// record, the digest commits with it or not at all.
 double AutenticaTable(TDMTULMA &dm, const QString &Tabela, const QString &SQLSeek, const QVariantList &seekBinds,
                       const QString &SQLUpdate, const QVariantList &updateBinds,
                       const QList<CampoAutenticado> &Campos);

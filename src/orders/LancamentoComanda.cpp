@@ -344,10 +344,6 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
     r.quantidade = quantidade;
 
     try {
-        if (m_verificaConexao) {
-            m_dm.Reconecta();
-            m_verificaConexao = false;
-        }
         if (CartelaBloqueada(numero)) {
             LimpaTela();
             MensagemAtencao(QStringLiteral("Comanda Bloqueada!"));
@@ -431,6 +427,8 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
                     if (!q.next())
                         throw Error(QStringLiteral("Erro ao executar comando\rCMD_ITEM sem AUTONUM"));
                     r.autonum = q.value(0).toLongLong();
+                    if (AutenticaCmdItem)
+                        AutenticaCmdItem(r.documento, r.numItem);
                 });
                 break;
             } catch (const NumeroOcupado &) {
@@ -453,7 +451,6 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
             return r;
         }
     } catch (const Error &e) {
-        m_verificaConexao = true;
         m_cabecalho.reset();
         MensagemErro(QStringLiteral("Problemas ao gravar tabela CMD_ITEM ") + e.message());
         r.situacao = S::Erro;
@@ -487,10 +484,7 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
                 return r;
             }
         }
-        if (AutenticaCmdItem)
-            AutenticaCmdItem(r.documento, r.numItem);
     } catch (const Error &e) {
-        m_verificaConexao = true;
         MensagemErro(QStringLiteral("Problemas ao gravar tabela CMD_ITEM ") + e.message());
     }
     return r;
@@ -700,7 +694,6 @@ bool LancamentoComanda::ChkMesaFechada(int idoc)
             {idoc, m_codLoja});
         return q.next();
     } catch (const Error &e) {
-        m_verificaConexao = true;
         MensagemAtencao(QStringLiteral("Não foi possível verificar se a comanda está em fechamento; "
                                        "ela é tratada como em fechamento. ") +
                         e.message());
@@ -720,7 +713,6 @@ bool LancamentoComanda::ReabreComanda(const std::function<bool()> &autoriza)
     try {
         m_dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET COO = 0 WHERE DOCUMENTO = ?"), {m_cabecalho->documento});
     } catch (const Error &) {
-        m_verificaConexao = true;
         MensagemErro(QStringLiteral("Problemas ao reabrir comanda!"));
         return false;
     }

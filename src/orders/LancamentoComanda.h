@@ -173,8 +173,10 @@ struct CondicaoPreco
 // stations never number alike nor open two headers of one number; after
 // insertion, rows are addressed by their identity.
 //
-// A statement that fails because the connection was lost shows its message;
-// the next InsereComanda first reconnects (TDMTULMA::Reconecta).
+// The item, its number, the header's changes and both digests commit in that
+// one transaction or not at all. A statement that fails because the
+// connection was lost shows its message; the data module reconnects before
+// the next statement.
 class LancamentoComanda
 {
 public:
@@ -338,7 +340,6 @@ private:
     QString m_statusItem = QStringLiteral("N");
     int m_atendente = 0;
     QString m_cliente;
-    bool m_verificaConexao = false;
 };
 
 } // namespace quelvo

@@ -244,28 +244,63 @@ ResultadoImpressao ImpressaoComanda::ImprimeQuelvo(const DocumentoImpressao &doc
         r.filas = EnfileiraDocumento(doc);
         return r;
     }
-    try {
-        const QList<ImpressoraDocumento> impressoras = ImpressorasDocumento(doc);
-        for (const ImpressoraDocumento &imp : impressoras) {
-            if (imp.impressora.isEmpty())
-                continue;
-            const QList<ItemImpressao> itens = ItensImpressora(doc, imp.impressora);
-            const QStringList ticket = TicketCozinha(imp, itens);
-            if (ticket.isEmpty())
-                continue;
-            imprimeNaImpressora(imp.impressora, ticket, std::nullopt);
-            ++r.tickets;
-            for (const ItemImpressao &i : itens)
-                if (!r.impressos.contains(i.autonum))
-                    r.impressos << i.autonum;
+    // One station at a time reads, prints and marks a document's items: a
+    // second one waits here and then finds nothing left to print. Recording
+    // does not take this lock, so items keep coming in meanwhile; they are
+    // not among those read and print with the next call.
+    std::optional<Error> falha;
+    m_dm.Exclusivo(QStringLiteral("impressao:") + QString::number(doc.documento), [&] {
+        struct Ticket
+        {
+            QString impressora;
+            QStringList linhas;
+            QList<qint64> itens;
+        };
+        QList<Ticket> tickets;
+        try {
+            // Every printer's items are read before any is marked: an item
+            // routed to two printers goes on both tickets.
+            for (const ImpressoraDocumento &imp : ImpressorasDocumento(doc)) {
+                if (imp.impressora.isEmpty())
+                    continue;
+                const QList<ItemImpressao> itens = ItensImpressora(doc, imp.impressora);
+                Ticket t{imp.impressora, TicketCozinha(imp, itens), {}};
+                if (t.linhas.isEmpty())
+                    continue;
+                for (const ItemImpressao &i : itens)
+                    t.itens << i.autonum;
+                tickets << t;
+            }
+        } catch (const Error &e) {
+            throw Error(PrefixoErroImpressao + e.message());
         }
-    } catch (const Error &e) {
-        throw Error(PrefixoErroImpressao + e.message());
-    } catch (const std::exception &e) {
-        throw Error(PrefixoErroImpressao + QString::fromLocal8Bit(e.what()));
-    }
-    if (r.tickets > 0)
-        AtualizaStatusImpressao(doc.documento, r.impressos);
+        // Each printer that took its ticket has its items marked at once, so
+        // a later failure on another printer never prints them twice. A
+        // printer that fails leaves its items for the next call; the others
+        // still print.
+        for (const Ticket &t : std::as_const(tickets)) {
+            try {
+                imprimeNaImpressora(t.impressora, t.linhas, std::nullopt);
+            } catch (const Error &e) {
+                if (!falha)
+                    falha = Error(PrefixoErroImpressao + e.message());
+                continue;
+            } catch (const std::exception &e) {
+                if (!falha)
+                    falha = Error(PrefixoErroImpressao + QString::fromLocal8Bit(e.what()));
+                continue;
+            }
+            ++r.tickets;
+            QList<qint64> novos;
+            for (qint64 a : t.itens)
+                if (!r.impressos.contains(a))
+                    novos << a;
+            AtualizaStatusImpressao(doc.documento, novos);
+            r.impressos << novos;
+        }
+    });
+    if (falha)
+        throw *falha;
     return r;
 }
 

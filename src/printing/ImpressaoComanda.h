@@ -74,9 +74,11 @@ struct ResultadoImpressao
 // sub-department (empty counting as 0 on both sides), and of the station's
 // own list when the station has one (CMD_TERMINAIS.COD_IMPRESSAO).
 //
-// An item is marked printed only after a ticket that carried it was handed
-// to its printer, and by its AUTONUM: an item another station adds while the
-// tickets print stays unprinted and prints with the next call.
+// An item is marked printed only after a ticket that carried it was taken by
+// its printer, and by its AUTONUM: an item another station adds while the
+// tickets print stays unprinted and prints with the next call. Stations
+// printing the same document take turns (TDMTULMA::Exclusivo), so no item
+// prints twice.
 class ImpressaoComanda
 {
 public:
@@ -92,8 +94,10 @@ public:
     // Prints the items not yet printed on their printers, or with
     // [ATENDIMENTO] ImpNuvriPrinter queues the document for the outside print
     // service. Throws quelvo::Error "Problemas ao realizar impressão " + why
-    // (nothing is then marked printed), "Problemas ao atualizar status de
-    // impressão " + why, or the database error of the queue route.
+    // of the first printer that failed (its items stay unprinted; the other
+    // printers' tickets print and their items are marked), "Problemas ao
+    // atualizar status de impressão " + why, or the database error of the
+    // queue route.
     ResultadoImpressao ImprimeQuelvo(const DocumentoImpressao &doc);
     // The same, showing an error in the standard error box; false then (the
     // order screen stays on the comanda).

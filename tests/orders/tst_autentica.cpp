@@ -159,18 +159,19 @@ private slots:
 
     void readErrorGoesToCaller()
     {
-        QVERIFY_THROWS_EXCEPTION(Error, AutenticaTable(*m_dm, QStringLiteral("X"),
+        QVERIFY_THROWS_EXCEPTION(Error, AutenticaTable(*m_dm, QStringLiteral("CMD_NOTA"),
                                                        QStringLiteral("SELECT NADA FROM TABELA_QUE_NAO_EXISTE"), {},
                                                        QStringLiteral("UPDATE CMD_NOTA SET AUTENTICA = ?"), {},
                                                        {{QStringLiteral("NADA"), formatos::TipoExibicao::Texto}}));
     }
 
-    // The update fails (the column is gone): the digest gives 0 and the
+    // A shop database without the digest column: the digest gives 0 and the
     // record being written goes on, in a transaction or out of one. Run last:
     // it drops the column of the shared fixture.
-    void failedUpdateLetsRecordingGoOn()
+    void withoutDigestColumnRecordingGoesOn()
     {
         m_dm->ExecutaSQL(m_dm->dialect().dropColumn(QStringLiteral("CMD_NOTA"), QStringLiteral("AUTENTICA")));
+        m_dm->Conecta(); // a station starting on that database
 
         const int fora = insereNota(QDateTime(QDate(2026, 3, 5), QTime(0, 0)), nulo(), nulo(), nulo(), nulo());
         QCOMPARE(AutenticaCmdNota(*m_dm, fora), 0.0);

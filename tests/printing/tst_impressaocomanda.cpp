@@ -192,6 +192,43 @@ class TestImpressaoComanda : public QObject
 
     Loja &loja() { return *m_loja; }
 
+    // n stations at once, each with a connection and a print service of its
+    // own, released together; the errors they met.
+    QStringList emParalelo(int n, const std::function<void(TDMTULMA &, ImpressaoComanda &, int)> &corpo)
+    {
+        Loja &l = loja();
+        std::atomic<int> prontas{0};
+        QStringList erros;
+        QMutex trava;
+        std::vector<std::unique_ptr<QThread>> estacoes;
+        for (int e = 0; e < n; ++e) {
+            estacoes.emplace_back(QThread::create([&, e] {
+                try {
+                    TDMTULMA dm(l.banco.db().settings(), QStringLiteral("paralela%1").arg(e));
+                    dm.Conecta();
+                    TConfigGeral geral;
+                    geral.posprinter_modelo = QStringLiteral("EPSON");
+                    TDMImpressao imp(geral, l.banco.station().path());
+                    imp.setImpressorasInstaladas([] { return QStringList(); });
+                    ImpressaoComanda ic(dm, imp, l.config, Brasil, [] { return Agora; });
+                    ++prontas;
+                    while (prontas < n)
+                        QThread::yieldCurrentThread();
+                    corpo(dm, ic, e);
+                    imp.ACBrPosPrinter1.desativar();
+                } catch (const Error &err) {
+                    QMutexLocker g(&trava);
+                    erros << err.message();
+                }
+            }));
+            estacoes.back()->start();
+        }
+        for (auto &t : estacoes)
+            if (!t->wait(300000))
+                erros << QStringLiteral("a station did not finish");
+        return erros;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -424,9 +461,10 @@ private slots:
         QVERIFY(!l.banco.station().read(QStringLiteral("ACBrPosLog.txt")).isEmpty());
     }
 
-    // When one printer fails nothing is marked; once it is mended every
-    // ticket prints, once. A file port in a missing folder and a network
-    // printer that refuses the connection.
+    // When one printer fails its items stay unprinted while the other
+    // printer's ticket prints and is marked; once it is mended the missing
+    // ticket prints, and every ticket has printed exactly once. A file port in
+    // a missing folder and a network printer that refuses the connection.
     void impressoraComFalha_data()
     {
         QTest::addColumn<bool>("rede");
@@ -459,7 +497,7 @@ private slots:
         QVERIFY2(roteiro.caixas.first().texto.startsWith(
                      QStringLiteral("Problemas ao realizar impressão Erro ao configurar ACBrPos: Não foi possível")),
                  qPrintable(roteiro.caixas.first().texto));
-        QCOMPARE(l.status(cafe), QString());
+        QCOMPARE(l.status(cafe), QStringLiteral("T"));
         QCOMPARE(l.status(chope), QString());
 
         if (rede) {
@@ -470,14 +508,13 @@ private slots:
         }
         l.sql(QStringLiteral("UPDATE CMD_IMPRESSAO SET PORTA_IMPRESSAO = ? WHERE DESCRICAO = 'CHOPERIA'"), {porta});
         const QByteArray choperiaAntes = l.banco.station().read(QStringLiteral("choperia.prn"));
-        QCOMPARE(ic.ImprimeQuelvo(doc).tickets, 2);
+        QCOMPARE(ic.ImprimeQuelvo(doc).tickets, 1);
         QCOMPARE(ic.ImprimeQuelvo(doc).tickets, 0);
         l.imp->ACBrPosPrinter1.desativar();
         QCOMPARE(l.status(cafe), QStringLiteral("T"));
         QCOMPARE(l.status(chope), QStringLiteral("T"));
-        // The printer that worked the first time got the ticket again.
         QCOMPARE(ocorrencias(l.banco.station().read(QStringLiteral("cafeteria.prn")).mid(cafeteriaAntes.size()), marca),
-                 2);
+                 1);
         QByteArray choperia;
         if (rede) {
             while (servidor.hasPendingConnections() || servidor.waitForNewConnection(1000)) {
@@ -616,6 +653,73 @@ private slots:
                              {QString::number(d.documento)})
                          .toInt(),
                      1);
+    }
+
+    // Stations printing the same document at the same instant: every item
+    // reaches the printer exactly once and is marked, in every trial.
+    void duasEstacoesImprimemOMesmoDocumento()
+    {
+        Loja &l = loja();
+        const QByteArray antes = l.banco.station().read(QStringLiteral("cafeteria.prn"));
+        QList<QByteArray> marcas;
+        QList<DocumentoImpressao> docs;
+        for (int tentativa = 0; tentativa < 20; ++tentativa) {
+            docs << l.documento(++m_numero);
+            for (int i = 0; i < 3; ++i) {
+                marcas << QStringLiteral("OBS: I%1X").arg(marcas.size(), 5, 10, QLatin1Char('0')).toLatin1();
+                Loja::Item item{60};
+                item.obs = QString::fromLatin1(marcas.last().mid(5));
+                l.item(docs.last(), item);
+            }
+        }
+        QStringList erros;
+        for (const DocumentoImpressao &doc : std::as_const(docs))
+            erros << emParalelo(2, [&](TDMTULMA &, ImpressaoComanda &ic, int) { ic.ImprimeQuelvo(doc); });
+        QCOMPARE(erros, QStringList());
+        const QByteArray impresso = l.banco.station().read(QStringLiteral("cafeteria.prn")).mid(antes.size());
+        for (const QByteArray &m : std::as_const(marcas))
+            QVERIFY2(ocorrencias(impresso, m) == 1, m.constData());
+        QCOMPARE(l.valor(QStringLiteral("SELECT COUNT(*) FROM CMD_ITEM WHERE DOCUMENTO BETWEEN ? AND ? "
+                                        "AND STS_IMP_ITENS = 'T'"),
+                         {docs.first().documento, docs.last().documento})
+                     .toInt(),
+                 int(marcas.size()));
+    }
+
+    // One station adds 200 items while two others print the comanda over
+    // and over: at the end every item has printed exactly once.
+    void imprimeEnquantoOutraEstacaoGrava()
+    {
+        Loja &l = loja();
+        const QByteArray antes = l.banco.station().read(QStringLiteral("cafeteria.prn"));
+        const DocumentoImpressao doc = l.documento(++m_numero);
+        constexpr int total = 200;
+        std::atomic<bool> gravando{true};
+        const QStringList erros = emParalelo(3, [&](TDMTULMA &dm, ImpressaoComanda &ic, int estacao) {
+            if (estacao == 0) {
+                for (int i = 0; i < total; ++i) {
+                    Loja::Item item{60};
+                    item.obs = QStringLiteral("G%1X").arg(i, 5, 10, QLatin1Char('0'));
+                    l.item(doc, item, &dm);
+                }
+                gravando = false;
+            } else {
+                while (gravando)
+                    ic.ImprimeQuelvo(doc);
+            }
+        });
+        QCOMPARE(erros, QStringList());
+        l.impressao().ImprimeQuelvo(doc);
+        l.imp->ACBrPosPrinter1.desativar();
+        const QByteArray impresso = l.banco.station().read(QStringLiteral("cafeteria.prn")).mid(antes.size());
+        for (int i = 0; i < total; ++i) {
+            const QByteArray m = QStringLiteral("OBS: G%1X").arg(i, 5, 10, QLatin1Char('0')).toLatin1();
+            QVERIFY2(ocorrencias(impresso, m) == 1, m.constData());
+        }
+        QCOMPARE(l.valor(QStringLiteral("SELECT COUNT(*) FROM CMD_ITEM WHERE DOCUMENTO = ? AND STS_IMP_ITENS = 'T'"),
+                         {doc.documento})
+                     .toInt(),
+                 total);
     }
 
     // The two quote receipts print on the first registered printer.
