@@ -11,6 +11,10 @@ RUN_PACKAGES=(build-essential cmake ninja-build pkg-config
   qt6-serialport-dev libcups2-dev libzint-dev)
 # And what the test suite needs on top.
 TEST_PACKAGES=(postgresql socat cups zbar-tools)
+# Node.js and npm for the T-SQL parsers of the tests, from Debian when the
+# machine has no npm of its own (a Node.js installed some other way brings
+# its npm, and Debian's would clash with it).
+NODE_PACKAGES=(nodejs npm)
 
 install_packages() {
   local missing=()
@@ -62,4 +66,18 @@ start_pg_cluster() {
 stop_pg_cluster() {
   "${as_pg[@]}" "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -m immediate stop >/dev/null 2>&1 || true
   rm -rf "$PG_DIR"
+}
+
+# The T-SQL parsers the SQL Server test reads the station's statements with
+# (tests/sqlserver/tsql), installed from the npm registry into $BUILD_DIR/tsql.
+install_tsql_parsers() {
+  command -v npm >/dev/null 2>&1 || install_packages "${NODE_PACKAGES[@]}"
+  local dir="$BUILD_DIR/tsql"
+  mkdir -p "$dir"
+  cp "$QUELVO_ROOT/tests/sqlserver/tsql/package.json" "$QUELVO_ROOT/tests/sqlserver/tsql/package-lock.json" "$dir/"
+  if ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.package-lock.json.quelvo" 2>/dev/null; then
+    echo "== installing the T-SQL parsers into $dir"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    cp "$dir/package-lock.json" "$dir/node_modules/.package-lock.json.quelvo"
+  fi
 }

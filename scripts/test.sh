@@ -5,6 +5,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build_quelvo
+install_tsql_parsers
 
 start_pg_cluster quelvo_test
 

@@ -26,6 +26,14 @@ std::unique_ptr<Dialect> Dialect::forDriver(const QString &qtDriver)
     throw Error(QStringLiteral("Banco de dados não suportado: driver \"%1\"").arg(qtDriver));
 }
 
+namespace {
+QString foreignKeyClause(const ForeignKey &fk)
+{
+    return QStringLiteral("CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4)")
+        .arg(fk.name, fk.columns.join(QLatin1Char(',')), fk.refTable, fk.refColumns.join(QLatin1Char(',')));
+}
+} // namespace
+
 QString Dialect::columnDefinition(const Column &c) const
 {
     QString def = c.name + QLatin1Char(' ') + typeName(c);
@@ -44,9 +52,7 @@ QStringList Dialect::createTable(const Table &t) const
     if (!t.primaryKey.isEmpty())
         parts << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(t.name, t.primaryKey.join(QLatin1Char(',')));
     for (const ForeignKey &fk : t.foreignKeys)
-        parts << QStringLiteral("CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4)")
-                     .arg(fk.name, fk.columns.join(QLatin1Char(',')), fk.refTable,
-                          fk.refColumns.join(QLatin1Char(',')));
+        parts << foreignKeyClause(fk);
     QStringList out{QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, parts.join(QStringLiteral(", ")))};
     for (const UniqueKey &uk : t.uniqueKeys)
         out << createUniqueKey(t.name, uk);
@@ -74,6 +80,16 @@ QStringList Dialect::createUniqueKey(const QString &table, const UniqueKey &uk) 
                 .arg(table, uk.name, uk.columns.join(QLatin1Char(',')))};
 }
 
+QStringList Dialect::dropForeignKey(const QString &table, const QString &name) const
+{
+    return {QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(table, name)};
+}
+
+QStringList Dialect::addForeignKey(const QString &table, const ForeignKey &fk) const
+{
+    return {QStringLiteral("ALTER TABLE %1 ADD %2").arg(table, foreignKeyClause(fk))};
+}
+
 QStringList Dialect::createView(const QString &name, const QString &select) const
 {
     return {QStringLiteral("CREATE VIEW %1 AS %2").arg(name, select)};
@@ -92,6 +108,8 @@ QStringList Dialect::denyViewDefinition(const QString &) const { return {}; }
 QStringList Dialect::grantSelectOnDatabase(const QString &) const { return {}; }
 QStringList Dialect::grantSelect(const QString &, const QString &) const { return {}; }
 QStringList Dialect::grantFunction(const QString &, const QString &) const { return {}; }
+
+QStringList Dialect::whenUserExists(const QString &, const QStringList &statements) const { return statements; }
 
 QStringList Dialect::denySelect(const QString &table, const QString &) const
 {

@@ -45,11 +45,20 @@ public:
     // Adds an identity primary key to an existing table and makes notNullColumn NOT NULL.
     virtual QStringList addIdentityKey(const Table &declared, const QString &column,
                                        const QString &notNullColumn) const = 0;
+    // Foreign keys of an existing table. Where the engine cannot change them
+    // in place (SQLite) both are empty: the table is rebuilt with its
+    // declared keys instead (addIdentityKey). addForeignKey leaves the rows
+    // already there unchecked: a shop's old rows never stop the upgrade.
+    virtual QStringList dropForeignKey(const QString &table, const QString &name) const;
+    virtual QStringList addForeignKey(const QString &table, const ForeignKey &fk) const;
 
     // What the database already has. Names compare without regard to case.
     virtual QString tablesQuery() const = 0;          // one column: table and view names
     virtual QString columnsQuery() const = 0;         // one bound value: table; one column: name
     virtual QString indexesQuery() const = 0;         // one bound value: table; one column: name
+    // One bound value: table; a row per foreign key of the table (its name
+    // where the engine names them).
+    virtual QString foreignKeysQuery() const = 0;
 
     // Views and functions.
     virtual QStringList createView(const QString &name, const QString &select) const;
@@ -73,6 +82,16 @@ public:
     virtual QStringList grantSelect(const QString &object, const QString &login) const;
     virtual QStringList grantFunction(const QString &function, const QString &login) const;
     virtual QStringList denySelect(const QString &table, const QString &login) const;
+    // The statements, run only where the login already has a user in this
+    // database (a role, on PostgreSQL).
+    virtual QStringList whenUserExists(const QString &login, const QStringList &statements) const;
+    // Whether a denial holds against any grant given after it (SQL Server's
+    // DENY); where it does not, a revoke must follow the grant it limits.
+    virtual bool denyHoldsAgainstGrant() const { return false; }
+    // What a table just created needs so that the login cannot read it,
+    // where a login may read every table, new ones included (SQL Server's
+    // db_datareader). Empty elsewhere: a new table is nobody's to read.
+    virtual QStringList denyOnCreate(const QString &, const QString &) const { return {}; }
 
     // "SELECT ..." limited to its first n rows.
     virtual QString firstRows(const QString &select, int n) const;
@@ -115,6 +134,8 @@ public:
     {
         return QStringLiteral("ROLLBACK TO SAVEPOINT ") + name;
     }
+    // Empty where the engine has no release (SQL Server): the data module
+    // then sends nothing.
     virtual QString releaseSavepoint(const QString &name) const { return QStringLiteral("RELEASE SAVEPOINT ") + name; }
 
     // Opens a transaction that stations wanting the same key take in turns

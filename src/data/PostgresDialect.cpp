@@ -140,6 +140,21 @@ public:
         return QStringLiteral("SELECT indexname FROM pg_indexes "
                               "WHERE schemaname = current_schema() AND tablename = lower(?)");
     }
+    QString foreignKeysQuery() const override
+    {
+        return QStringLiteral("SELECT constraint_name FROM information_schema.table_constraints "
+                              "WHERE table_schema = current_schema() AND table_name = lower(?) "
+                              "AND constraint_type = 'FOREIGN KEY'");
+    }
+    QStringList dropForeignKey(const QString &table, const QString &name) const override
+    {
+        return {QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT IF EXISTS %2").arg(table, name)};
+    }
+    // NOT VALID: the rows already there are not checked against it.
+    QStringList addForeignKey(const QString &table, const ForeignKey &fk) const override
+    {
+        return {Dialect::addForeignKey(table, fk).constFirst() + QStringLiteral(" NOT VALID")};
+    }
 
     QStringList createView(const QString &name, const QString &select) const override
     {
@@ -262,6 +277,14 @@ public:
     QStringList denySelect(const QString &table, const QString &login) const override
     {
         return {QStringLiteral("REVOKE SELECT ON %1 FROM %2").arg(table, role(login))};
+    }
+    QStringList whenUserExists(const QString &login, const QStringList &statements) const override
+    {
+        if (statements.isEmpty())
+            return {};
+        return {QStringLiteral("DO $d$ BEGIN IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = %1) THEN %2; "
+                               "END IF; END $d$")
+                    .arg(literal(login), statements.join(QStringLiteral("; ")))};
     }
 };
 

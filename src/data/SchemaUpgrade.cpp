@@ -24,13 +24,20 @@ const QStringList TablesOfSteps = {
     QStringLiteral("CMD_CONFIG_MOBILE"),  QStringLiteral("IMP_CONTROLE"),
 };
 
-const QStringList DeniedTables = {
+const QStringList ReaderDenied = {
     QStringLiteral("produto"),     QStringLiteral("departamento"), QStringLiteral("icms"),
     QStringLiteral("cmd_item"),    QStringLiteral("cmd_nota"),     QStringLiteral("GRV_FISCAL"),
     QStringLiteral("GRV_ITENS"),   QStringLiteral("cliente"),      QStringLiteral("funcionario"),
     QStringLiteral("SENHA"),       QStringLiteral("receita"),      QStringLiteral("vale"),
     QStringLiteral("loja"),        QStringLiteral("configuracao"), QStringLiteral("icms"),
     QStringLiteral("vnd_item"),    QStringLiteral("vnd_nota"),     QStringLiteral("comanda"),
+};
+// Fingerprint templates, consumers' names, documents and phones, and the
+// customers' own prices: not every shop database has them.
+const QStringList ReaderDeniedOptional = {
+    QStringLiteral("Enroll"),
+    QStringLiteral("CMD_CONSUMIDOR"),
+    QStringLiteral("PRECO_DIFERENCIADO"),
 };
 
 QStringList names(std::initializer_list<const char *> list)
@@ -48,7 +55,10 @@ bool containsName(const QStringList &list, const QString &name)
 
 } // namespace
 
-SchemaUpgrade::SchemaUpgrade(TDMTULMA &dm) : m_dm(dm) {}
+SchemaUpgrade::SchemaUpgrade(TDMTULMA &dm, int lastStep) : m_dm(dm), m_lastStep(lastStep) {}
+
+const QStringList &SchemaUpgrade::readerDeniedTables() { return ReaderDenied; }
+const QStringList &SchemaUpgrade::readerDeniedOptional() { return ReaderDeniedOptional; }
 
 void SchemaUpgrade::exec(const QStringList &statements)
 {
@@ -58,6 +68,8 @@ void SchemaUpgrade::exec(const QStringList &statements)
 
 void SchemaUpgrade::step(int number, const std::function<void()> &body)
 {
+    if (number > m_lastStep)
+        return;
     // Another station may have changed the schema since the last step; under
     // the step's lock what is read now stays true until it commits.
     m_tables.reset();
@@ -101,6 +113,11 @@ QStringList SchemaUpgrade::indexesOf(const QString &table)
     return m_indexes.value(key);
 }
 
+QStringList SchemaUpgrade::foreignKeysOf(const QString &table)
+{
+    return firstColumn(m_dm.ExecutaSQL_2(m_dm.dialect().foreignKeysQuery(), {table}));
+}
+
 void SchemaUpgrade::forget(const QString &table)
 {
     m_tables.reset();
@@ -112,7 +129,12 @@ void SchemaUpgrade::createTableIfMissing(const QString &table)
 {
     if (tableExists(table))
         return;
-    exec(m_dm.dialect().createTable(schema::table(table)));
+    const Table &declared = schema::table(table);
+    exec(m_dm.dialect().createTable(declared));
+    // Where the read-only login reads every table (SQL Server), a table it
+    // must not read is denied before anything is written to it.
+    if (containsName(ReaderDenied, table) || containsName(ReaderDeniedOptional, table))
+        exec(m_dm.dialect().denyOnCreate(declared.name, QLatin1String(ReadOnlyLogin)));
     forget(table);
     m_result.createdTables << table;
 }
@@ -163,9 +185,99 @@ void SchemaUpgrade::createIndexes()
             complete = complete && containsName(cols, c);
         if (!complete || containsName(indexesOf(ix.table), ix.name))
             continue;
-        m_dm.ExecutaSQL(m_dm.dialect().createIndex(ix));
+        // The cashier's tables are theirs: an index one of them refuses (a
+        // column type that cannot be a key, a login without the right) is
+        // reported, and the steps go on without it. Each index stands alone,
+        // so a refused one undoes nothing else.
+        try {
+            m_dm.EmTransacao(m_dm.dialect().beginUpgradeStep(), [&] { m_dm.ExecutaSQL(m_dm.dialect().createIndex(ix)); });
+            m_result.createdIndexes << ix.name;
+        } catch (const Error &e) {
+            if (m_dm.conexaoPerdida())
+                throw;
+            m_result.failedIndexes << ix.name + QStringLiteral(": ") + e.message();
+        }
         forget(ix.table);
-        m_result.createdIndexes << ix.name;
+    }
+}
+
+void SchemaUpgrade::denyReader()
+{
+    const Dialect &d = m_dm.dialect();
+    if (!d.hasLogins())
+        return;
+    QStringList done;
+    for (const QString &t : ReaderDenied + ReaderDeniedOptional) {
+        if (containsName(done, t) || !tableExists(t))
+            continue;
+        exec(d.denySelect(t, QLatin1String(ReadOnlyLogin)));
+        done << t;
+    }
+}
+
+void SchemaUpgrade::readerRights(const std::function<void()> &grants)
+{
+    // No moment in which the login reads a table it must not: where a denial
+    // holds against later grants (SQL Server, whose steps are no
+    // transactions) the denials come first; elsewhere the revokes follow the
+    // grants inside the step's transaction.
+    if (m_dm.dialect().denyHoldsAgainstGrant()) {
+        denyReader();
+        grants();
+    } else {
+        grants();
+        denyReader();
+    }
+}
+
+void SchemaUpgrade::upgradePrinterLinks()
+{
+    const Dialect &d = m_dm.dialect();
+    const QString links = QStringLiteral("CMD_LISTA_IMPRESSAO_ITEM");
+    const Table &declared = schema::table(links);
+    const QString oldKey = QStringLiteral("UK_CMD_LISTA_IMPRESSAO_ITEM");
+    const UniqueKey &newKey = declared.uniqueKeys.constFirst();
+    const ForeignKey &listKey = declared.foreignKeys.constFirst();
+
+    if (containsName(indexesOf(links), oldKey)) {
+        exec(d.dropUniqueKey(links, oldKey));
+        forget(links);
+    }
+    if (!containsName(columnsOf(links), QStringLiteral("ID"))) {
+        // SQL Server refuses to change a column that a key or an index uses:
+        // whatever uses COD_LISTA goes first and comes back after.
+        for (const QString &fk : foreignKeysOf(links))
+            exec(d.dropForeignKey(links, fk));
+        if (containsName(indexesOf(links), newKey.name))
+            exec(d.dropUniqueKey(links, newKey.name));
+        forget(links);
+        // A link without a list never routed a ticket. It is kept, inactive,
+        // in an inactive list of its own, where the registry shows it.
+        ResultadoSql semLista =
+            m_dm.ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM CMD_LISTA_IMPRESSAO_ITEM WHERE COD_LISTA IS NULL"));
+        if (semLista.next() && semLista.value(0).toLongLong() > 0) {
+            ResultadoSql lista = m_dm.ExecutaSQL_2(
+                d.insertReturningIdentity(QStringLiteral("CMD_LISTA_IMPRESSAO"),
+                                          {QStringLiteral("DESCRICAO"), QStringLiteral("CHK_ATIVO")},
+                                          QStringLiteral("COD_LISTA")),
+                {QStringLiteral("SEM LISTA"), QStringLiteral("F")});
+            if (!lista.next())
+                throw Error(QStringLiteral("Erro ao executar comando\rCMD_LISTA_IMPRESSAO sem COD_LISTA"));
+            m_dm.ExecutaSQL(QStringLiteral("UPDATE CMD_LISTA_IMPRESSAO_ITEM SET COD_LISTA = ?, CHK_ATIVO = 'F' "
+                                           "WHERE COD_LISTA IS NULL"),
+                            {lista.value(0).toInt()});
+        }
+        exec(d.addIdentityKey(declared, QStringLiteral("ID"), QStringLiteral("COD_LISTA")));
+        forget(links);
+        m_result.addedColumns << links + QStringLiteral(".ID");
+    }
+    if (foreignKeysOf(links).isEmpty()) {
+        exec(d.addForeignKey(links, listKey));
+        forget(links);
+    }
+    if (!containsName(indexesOf(links), newKey.name)) {
+        exec(d.createUniqueKey(links, newKey));
+        forget(links);
     }
 }
 
@@ -184,12 +296,22 @@ QString SchemaUpgrade::ticketGateSelect(bool digitsOnly) const
 
 UpgradeResult SchemaUpgrade::run()
 {
+    m_dm.Exclusivo(QStringLiteral("atualizacao-banco"), [this] { steps(); });
+    return m_result;
+}
+
+void SchemaUpgrade::steps()
+{
     const Dialect &d = m_dm.dialect();
     const QString zelto = QLatin1String(ReadOnlyLogin);
     const QString nuvri = QLatin1String(GateLogin);
 
     step(0, [&] { createBaseTables(); });
-    step(0, [&] { createIndexes(); });
+    // One transaction per index (createIndexes).
+    m_tables.reset();
+    m_columns.clear();
+    m_indexes.clear();
+    createIndexes();
     step(0, [&] {
         // The product search's contains-index. The engine's support for it is
         // optional: when it cannot be installed (no FTS5 trigram tokenizer in
@@ -226,7 +348,11 @@ UpgradeResult SchemaUpgrade::run()
     // The store row opens the connection's first real read.
     m_dm.ExecutaSQL(QStringLiteral("SELECT * FROM LOJA WHERE COD_LOJA = ?"), {1});
 
-    step(1, [&] { exec(d.createStatusFunction()); });
+    step(1, [&] {
+        exec(d.createStatusFunction());
+        // Made again, it lost its grant where the engine drops it first.
+        exec(d.whenUserExists(zelto, d.grantFunction(QStringLiteral("UDF_STS_COMANDA"), zelto)));
+    });
     step(2, [&] {
         if (!containsName(columnsOf(QStringLiteral("CMD_NOTA")), QStringLiteral("FLG_TIPO_KIT")))
             return;
@@ -238,10 +364,12 @@ UpgradeResult SchemaUpgrade::run()
     step(3, [&] {
         exec(d.ensureLogin(zelto, QLatin1String(ReadOnlyPassword)));
         exec(d.ensureUser(zelto));
-        exec(d.addToDataReader(zelto));
-        exec(d.denyViewDefinition(zelto));
-        exec(d.grantSelectOnDatabase(zelto));
-        exec(d.grantFunction(QStringLiteral("UDF_STS_COMANDA"), zelto));
+        readerRights([&] {
+            exec(d.addToDataReader(zelto));
+            exec(d.denyViewDefinition(zelto));
+            exec(d.grantSelectOnDatabase(zelto));
+            exec(d.grantFunction(QStringLiteral("UDF_STS_COMANDA"), zelto));
+        });
     });
     step(4, [&] {
         addColumnsIfMissing(QStringLiteral("CMD_NOTA"), names({"DATA_CONCLUIDO_DELIVERY", "DELIVERYWEB"}));
@@ -256,9 +384,13 @@ UpgradeResult SchemaUpgrade::run()
                           QStringLiteral("SELECT N.NUM_COMANDA FROM CMD_NOTA N WHERE %1 "
                                          "UNION ALL SELECT B.COD_CARTELA FROM CART_BLOQUEIO B")
                               .arg(OpenHeader)));
+        exec(d.whenUserExists(zelto, d.grantSelect(QStringLiteral("VIEW_COMANDA_ABERTAS"), zelto)));
     });
     step(6, [&] { createTableIfMissing(QStringLiteral("CMD_CONSUMIDOR")); });
-    step(7, [&] { exec(d.createView(QStringLiteral("VIEW_SOLIDTICKETGATE"), ticketGateSelect(false))); });
+    step(7, [&] {
+        exec(d.createView(QStringLiteral("VIEW_SOLIDTICKETGATE"), ticketGateSelect(false)));
+        exec(d.whenUserExists(zelto, d.grantSelect(QStringLiteral("VIEW_SOLIDTICKETGATE"), zelto)));
+    });
     step(8, [&] {
         addColumnsIfMissing(QStringLiteral("CLIENTE"), names({"COMPLEMENTO"}));
         addColumnsIfMissing(QStringLiteral("CMD_NOTA"), names({"NUM_OCUPANTE", "COD_VINCULO"}));
@@ -275,20 +407,7 @@ UpgradeResult SchemaUpgrade::run()
                                                                     "FONTE_TAMANHO", "FONTE_ESTILO", "CHK_ATIVO"}));
         addColumnsIfMissing(QStringLiteral("CMD_LISTA_IMPRESSAO"), names({"CHK_ATIVO"}));
         addColumnsIfMissing(QStringLiteral("CMD_LISTA_IMPRESSAO_ITEM"), names({"CHK_ATIVO"}));
-        const QString links = QStringLiteral("CMD_LISTA_IMPRESSAO_ITEM");
-        if (!containsName(columnsOf(links), QStringLiteral("ID"))) {
-            exec(d.addIdentityKey(schema::table(links), QStringLiteral("ID"), QStringLiteral("COD_LISTA")));
-            forget(links);
-            m_result.addedColumns << links + QStringLiteral(".ID");
-        }
-        if (containsName(indexesOf(links), QStringLiteral("UK_CMD_LISTA_IMPRESSAO_ITEM"))) {
-            exec(d.dropUniqueKey(links, QStringLiteral("UK_CMD_LISTA_IMPRESSAO_ITEM")));
-            forget(links);
-        }
-        if (!containsName(indexesOf(links), QStringLiteral("UK2_CMD_LISTA_IMPRESSAO_ITEM"))) {
-            exec(d.createUniqueKey(links, schema::table(links).uniqueKeys.constFirst()));
-            forget(links);
-        }
+        upgradePrinterLinks();
         addColumnsIfMissing(QStringLiteral("CMD_CONFIG_MOBILE"), names({"CONFIG_JSON"}));
         addColumnsIfMissing(QStringLiteral("CMD_ITEM"), names({"ID_ITEM_CARDAPIO", "CHK_PRECO_COMANDA"}));
         addColumnsIfMissing(QStringLiteral("CMD_NOTA"), names({"COD_CONDICAO_PRECO"}));
@@ -296,16 +415,21 @@ UpgradeResult SchemaUpgrade::run()
     step(11, [&] {
         exec(d.ensureLogin(zelto, QLatin1String(ReadOnlyPassword)));
         exec(d.recreateUser(zelto));
-        exec(d.addToDataReader(zelto));
-        exec(d.denyViewDefinition(zelto));
-        exec(d.grantSelect(QStringLiteral("VIEW_COMANDA_ABERTAS"), zelto));
-        exec(d.grantSelect(QStringLiteral("VIEW_SOLIDTICKETGATE"), zelto));
-        // Re-creating the user took its right on the status function too.
-        exec(d.grantFunction(QStringLiteral("UDF_STS_COMANDA"), zelto));
+        readerRights([&] {
+            exec(d.addToDataReader(zelto));
+            exec(d.denyViewDefinition(zelto));
+            exec(d.grantSelect(QStringLiteral("VIEW_COMANDA_ABERTAS"), zelto));
+            exec(d.grantSelect(QStringLiteral("VIEW_SOLIDTICKETGATE"), zelto));
+            // Re-creating the user took its right on the status function too.
+            exec(d.grantFunction(QStringLiteral("UDF_STS_COMANDA"), zelto));
+        });
     });
     step(12, [&] {
-        for (const QString &t : DeniedTables)
+        for (const QString &t : ReaderDenied)
             exec(d.denySelect(t, zelto));
+        for (const QString &t : ReaderDeniedOptional)
+            if (tableExists(t))
+                exec(d.denySelect(t, zelto));
     });
     step(13, [&] {
         exec(d.createView(QStringLiteral("TB_COMANDAS_OTTOM"),
@@ -313,6 +437,7 @@ UpgradeResult SchemaUpgrade::run()
                                          "WHERE N.NUM_COMANDA = D.NUM_COMANDA AND %1) THEN 0 ELSE 1 END AS FLAG "
                                          "FROM (SELECT DISTINCT NUM_COMANDA FROM CMD_NOTA) D")
                               .arg(OpenHeader)));
+        exec(d.whenUserExists(nuvri, d.grantSelect(QStringLiteral("TB_COMANDAS_OTTOM"), nuvri)));
     });
     step(14, [&] {
         exec(d.ensureLogin(nuvri, QLatin1String(GatePassword)));
@@ -329,7 +454,6 @@ UpgradeResult SchemaUpgrade::run()
         if (kept.isEmpty() || SomenteDigitos(cnpj) != kept)
             exec(d.replaceView(QStringLiteral("VIEW_SOLIDTICKETGATE"), ticketGateSelect(true)));
     });
-    return m_result;
 }
 
 } // namespace quelvo

@@ -5,6 +5,28 @@ namespace quelvo {
 namespace {
 
 QString quoted(const QString &text) { return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+// A Unicode literal (names, messages).
+QString nquoted(const QString &text) { return QLatin1Char('N') + quoted(text); }
+
+// sp_getapplock answers a refusal (time-out, deadlock victim) with a negative
+// return code, not an error: the batch raises it, so that no caller ever goes
+// on without the lock it asked for.
+QString appLock(const QString &key, const char *owner)
+{
+    return QStringLiteral("DECLARE @r int; EXEC @r = sp_getapplock @Resource = %1, @LockMode = 'Exclusive', "
+                          "@LockOwner = '%2'; IF @r < 0 THROW 50001, %3, 1;")
+        .arg(nquoted(QStringLiteral("quelvo:") + key), QLatin1String(owner),
+             nquoted(QStringLiteral("Outro terminal não liberou \"%1\".").arg(key)));
+}
+
+// CREATE LOGIN / CREATE USER that takes "already exists" (a station starting
+// at the same moment, or a principal this login may not see) as done.
+QString creating(const QString &statement, int alreadyExists)
+{
+    return QStringLiteral("BEGIN TRY %1 END TRY BEGIN CATCH IF ERROR_NUMBER() <> %2 THROW; END CATCH")
+        .arg(statement)
+        .arg(alreadyExists);
+}
 
 class SqlServerDialect final : public Dialect
 {
@@ -22,20 +44,22 @@ public:
 
     QStringList beginSerialized(const QString &key) const override
     {
-        return {QStringLiteral("BEGIN TRANSACTION"),
-                QStringLiteral("EXEC sp_getapplock @Resource = %1, @LockMode = 'Exclusive', @LockOwner = 'Transaction'")
-                    .arg(quoted(QStringLiteral("quelvo:") + key))};
+        return {QStringLiteral("BEGIN TRANSACTION"), appLock(key, "Transaction")};
     }
-    QStringList lockSession(const QString &key) const override
-    {
-        return {QStringLiteral("EXEC sp_getapplock @Resource = %1, @LockMode = 'Exclusive', @LockOwner = 'Session'")
-                    .arg(quoted(QStringLiteral("quelvo:") + key))};
-    }
+    QStringList lockSession(const QString &key) const override { return {appLock(key, "Session")}; }
     QStringList unlockSession(const QString &key) const override
     {
         return {QStringLiteral("EXEC sp_releaseapplock @Resource = %1, @LockOwner = 'Session'")
-                    .arg(quoted(QStringLiteral("quelvo:") + key))};
+                    .arg(nquoted(QStringLiteral("quelvo:") + key))};
     }
+    // T-SQL names a savepoint with SAVE TRANSACTION and has no release: the
+    // savepoint ends with its transaction.
+    QString savepoint(const QString &name) const override { return QStringLiteral("SAVE TRANSACTION ") + name; }
+    QString rollbackToSavepoint(const QString &name) const override
+    {
+        return QStringLiteral("ROLLBACK TRANSACTION ") + name;
+    }
+    QString releaseSavepoint(const QString &) const override { return {}; }
     QString commit() const override { return QStringLiteral("COMMIT TRANSACTION"); }
     QString rollback() const override { return QStringLiteral("ROLLBACK TRANSACTION"); }
 
@@ -69,14 +93,43 @@ public:
         return {};
     }
 
+    // A nullable column added with a default stays NULL on the rows already
+    // there unless WITH VALUES says otherwise (the other engines fill them):
+    // the printers of a shop would read as inactive.
+    QString addColumn(const QString &table, const Column &c) const override
+    {
+        QString out = Dialect::addColumn(table, c);
+        if (!c.defaultValue.isEmpty() && !c.notNull)
+            out += QStringLiteral(" WITH VALUES");
+        return out;
+    }
+    // A default constraint on the column blocks its drop: it goes first.
+    QString dropColumn(const QString &table, const QString &column) const override
+    {
+        return QStringLiteral("DECLARE @df sysname = (SELECT name FROM sys.default_constraints "
+                              "WHERE parent_object_id = OBJECT_ID(%1) "
+                              "AND parent_column_id = COLUMNPROPERTY(OBJECT_ID(%1), %2, 'ColumnId')); "
+                              "IF @df IS NOT NULL EXEC (N'ALTER TABLE %3 DROP CONSTRAINT ' + QUOTENAME(@df)); "
+                              "ALTER TABLE %3 DROP COLUMN %4")
+            .arg(nquoted(table), nquoted(column), table, column);
+    }
+
     QStringList dropUniqueKey(const QString &table, const QString &name) const override
     {
-        return {QStringLiteral("IF EXISTS (SELECT 1 FROM sys.key_constraints WHERE name = %1) "
-                               "ALTER TABLE %2 DROP CONSTRAINT %3")
-                    .arg(quoted(name), table, name),
+        // A key made as a constraint, or as a unique index.
+        return {QStringLiteral("IF EXISTS (SELECT 1 FROM sys.key_constraints WHERE name = %1 "
+                               "AND parent_object_id = OBJECT_ID(%2)) ALTER TABLE %3 DROP CONSTRAINT %4")
+                    .arg(nquoted(name), nquoted(table), table, name),
                 QStringLiteral("IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = %1 AND object_id = OBJECT_ID(%2)) "
                                "DROP INDEX %3 ON %4")
-                    .arg(quoted(name), quoted(table), name, table)};
+                    .arg(nquoted(name), nquoted(table), name, table)};
+    }
+    // WITH NOCHECK: the rows already there are not checked against it.
+    QStringList addForeignKey(const QString &table, const ForeignKey &fk) const override
+    {
+        return {QStringLiteral("ALTER TABLE %1 WITH NOCHECK ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5)")
+                    .arg(table, fk.name, fk.columns.join(QLatin1Char(',')), fk.refTable,
+                         fk.refColumns.join(QLatin1Char(',')))};
     }
 
     QStringList addIdentityKey(const Table &declared, const QString &column, const QString &notNullColumn) const override
@@ -98,12 +151,22 @@ public:
     {
         return QStringLiteral("SELECT name FROM sys.indexes WHERE object_id = OBJECT_ID(?) AND name IS NOT NULL");
     }
+    QString foreignKeysQuery() const override
+    {
+        return QStringLiteral("SELECT name FROM sys.foreign_keys WHERE parent_object_id = OBJECT_ID(?)");
+    }
 
     QStringList createView(const QString &name, const QString &select) const override
     {
-        // CREATE VIEW must open its own batch.
-        return {QStringLiteral("IF OBJECT_ID(%1, 'V') IS NOT NULL DROP VIEW %2").arg(quoted(name), name),
-                QStringLiteral("CREATE VIEW %1 AS %2").arg(name, select)};
+        // CREATE VIEW must open its own batch. Views live in dbo, where
+        // their grants are given, whatever the station login's own schema.
+        return {QStringLiteral("IF OBJECT_ID(N'dbo.%1', N'V') IS NOT NULL DROP VIEW dbo.%1").arg(name),
+                QStringLiteral("CREATE VIEW dbo.%1 AS %2").arg(name, select)};
+    }
+    // Keeps the view's grants.
+    QStringList replaceView(const QString &name, const QString &select) const override
+    {
+        return {QStringLiteral("ALTER VIEW dbo.%1 AS %2").arg(name, select)};
     }
 
     QString textOf(const QString &intExpr) const override { return QStringLiteral("CAST(%1 AS varchar(20))").arg(intExpr); }
@@ -125,7 +188,7 @@ public:
                 QStringLiteral("CREATE FUNCTION dbo.UDF_STS_COMANDA (@NUM_COMANDA varchar(100)) RETURNS TABLE AS RETURN ("
                                "SELECT TOP 1 NUM_COMANDA, CONVERT(varchar(10), DATA, 103) AS DATA, "
                                "CONVERT(varchar(8), HORA, 108) AS HORA, 'C' AS STS FROM CMD_NOTA "
-                               "WHERE NUM_COMANDA = @NUM_COMANDA AND ISNULL(CHK_BAIXA, 'F') = 'F' "
+                               "WHERE NUM_COMANDA = TRY_CAST(LTRIM(RTRIM(@NUM_COMANDA)) AS int) AND ISNULL(CHK_BAIXA, 'F') = 'F' "
                                "AND ISNULL(CHK_CANCELADO, 'F') = 'F')")};
     }
     QStringList createDigitsFunction() const override
@@ -140,27 +203,30 @@ public:
     }
 
     bool hasLogins() const override { return true; }
+    // sys.server_principals shows a login without server-wide rights only
+    // its own login: SUSER_SID finds any login by name. A login another
+    // station creates at the same moment (error 15025) is there all the same.
     QStringList ensureLogin(const QString &login, const QString &password) const override
     {
-        return {QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.server_principals WHERE name = %1) "
-                               "CREATE LOGIN %2 WITH PASSWORD = %3, CHECK_POLICY = OFF")
-                    .arg(quoted(login), login, quoted(password))};
+        return {QStringLiteral("IF SUSER_SID(%1) IS NULL BEGIN %2 END")
+                    .arg(nquoted(login),
+                         creating(QStringLiteral("CREATE LOGIN %1 WITH PASSWORD = %2, CHECK_POLICY = OFF")
+                                      .arg(login, nquoted(password)),
+                                  15025))};
     }
     QStringList ensureUser(const QString &login) const override
     {
-        return {QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.database_principals WHERE name = %1) "
-                               "CREATE USER %2 FOR LOGIN %2")
-                    .arg(quoted(login), login)};
+        return {QStringLiteral("IF DATABASE_PRINCIPAL_ID(%1) IS NULL BEGIN %2 END")
+                    .arg(nquoted(login), creating(QStringLiteral("CREATE USER %1 FOR LOGIN %1").arg(login), 15023))};
     }
     QStringList recreateUser(const QString &login) const override
     {
-        return {QStringLiteral("IF EXISTS (SELECT 1 FROM sys.database_principals WHERE name = %1) DROP USER %2")
-                    .arg(quoted(login), login),
-                QStringLiteral("CREATE USER %1 FOR LOGIN %1").arg(login)};
+        return {QStringLiteral("IF DATABASE_PRINCIPAL_ID(%1) IS NOT NULL DROP USER %2").arg(nquoted(login), login),
+                creating(QStringLiteral("CREATE USER %1 FOR LOGIN %1").arg(login), 15023)};
     }
     QStringList addToDataReader(const QString &login) const override
     {
-        return {QStringLiteral("EXEC sp_addrolemember 'db_datareader', %1").arg(quoted(login))};
+        return {QStringLiteral("ALTER ROLE db_datareader ADD MEMBER %1").arg(login)};
     }
     QStringList denyViewDefinition(const QString &login) const override
     {
@@ -180,13 +246,31 @@ public:
     }
     QStringList denySelect(const QString &table, const QString &login) const override
     {
-        return {QStringLiteral("DENY SELECT ON %1 TO %2").arg(table, login)};
+        return {QStringLiteral("DENY SELECT ON dbo.%1 TO %2").arg(table, login)};
+    }
+    QStringList whenUserExists(const QString &login, const QStringList &statements) const override
+    {
+        QStringList out;
+        for (const QString &s : statements)
+            out << QStringLiteral("IF DATABASE_PRINCIPAL_ID(%1) IS NOT NULL %2").arg(nquoted(login), s);
+        return out;
+    }
+    bool denyHoldsAgainstGrant() const override { return true; }
+    // db_datareader reads every table, the ones made after it too.
+    QStringList denyOnCreate(const QString &table, const QString &login) const override
+    {
+        return whenUserExists(login, denySelect(table, login));
     }
 
     QString firstRows(const QString &select, int n) const override
     {
-        QString s = select.trimmed();
-        return QStringLiteral("SELECT TOP %1 ").arg(n) + s.mid(6).trimmed(); // after "SELECT"
+        // TOP follows DISTINCT: "SELECT DISTINCT TOP n ...".
+        const QString rest = select.trimmed().mid(6).trimmed(); // after "SELECT"
+        const QString distinct = QStringLiteral("DISTINCT");
+        if (rest.startsWith(distinct, Qt::CaseInsensitive) && rest.size() > distinct.size() &&
+            rest.at(distinct.size()).isSpace())
+            return QStringLiteral("SELECT DISTINCT TOP %1 ").arg(n) + rest.mid(distinct.size()).trimmed();
+        return QStringLiteral("SELECT TOP %1 ").arg(n) + rest;
     }
 };
 

@@ -118,6 +118,10 @@ public:
     }
     QString columnsQuery() const override { return QStringLiteral("SELECT name FROM pragma_table_info(?)"); }
     QString indexesQuery() const override { return QStringLiteral("SELECT name FROM pragma_index_list(?)"); }
+    // Foreign keys have no names here: a row per referenced column.
+    QString foreignKeysQuery() const override { return QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list(?)"); }
+    QStringList dropForeignKey(const QString &, const QString &) const override { return {}; }
+    QStringList addForeignKey(const QString &, const ForeignKey &) const override { return {}; }
 
     QStringList createView(const QString &name, const QString &select) const override
     {

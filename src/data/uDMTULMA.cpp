@@ -214,6 +214,9 @@ Error TDMTULMA::falhou(const QSqlError &erro)
 
 ResultadoSql TDMTULMA::ExecutaSQL_2(const QString &sql, const QVariantList &binds)
 {
+    // A step the engine has no statement for (a savepoint release on SQL Server).
+    if (sql.isEmpty())
+        return {};
     antesDoComando();
     if (m_substituto)
         return m_substituto(sql, binds);
@@ -317,7 +320,7 @@ void TDMTULMA::EmTransacao(const QStringList &inicio, const std::function<void()
 void TDMTULMA::Exclusivo(const QString &chave, const std::function<void()> &corpo)
 {
     const QStringList trava = m_dialect->lockSession(chave);
-    if (trava.isEmpty() || m_substituto) {
+    if (trava.isEmpty()) {
         // A lock file beside the database; a station that died holding it
         // leaves it stale, and the next one takes it over.
         const QFileInfo banco(m_settings.database);

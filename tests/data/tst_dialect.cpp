@@ -59,19 +59,97 @@ private slots:
         const auto d = Dialect::forDriver(QStringLiteral("QODBC"));
         QVERIFY(d->hasLogins());
         QVERIFY(d->beginUpgradeStep().isEmpty());
+        // Found by name without server-wide rights; "already exists" is done.
         QCOMPARE(d->ensureLogin(QStringLiteral("ZeltoAutomacao"), QStringLiteral("qorvu")),
-                 QStringList{QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.server_principals WHERE name = 'ZeltoAutomacao') "
-                                            "CREATE LOGIN ZeltoAutomacao WITH PASSWORD = 'qorvu', CHECK_POLICY = OFF")});
+                 QStringList{QStringLiteral("IF SUSER_SID(N'ZeltoAutomacao') IS NULL BEGIN BEGIN TRY "
+                                            "CREATE LOGIN ZeltoAutomacao WITH PASSWORD = N'qorvu', CHECK_POLICY = OFF "
+                                            "END TRY BEGIN CATCH IF ERROR_NUMBER() <> 15025 THROW; END CATCH END")});
+        QVERIFY(!d->ensureLogin(QStringLiteral("Z"), QStringLiteral("p")).constFirst().contains(QLatin1String("server_principals")));
         QCOMPARE(d->denySelect(QStringLiteral("vale"), QStringLiteral("ZeltoAutomacao")),
-                 QStringList{QStringLiteral("DENY SELECT ON vale TO ZeltoAutomacao")});
-        // CREATE VIEW and CREATE FUNCTION each open their own batch.
+                 QStringList{QStringLiteral("DENY SELECT ON dbo.vale TO ZeltoAutomacao")});
+        QVERIFY(d->denyHoldsAgainstGrant());
+        // The rows already there take the default, as on the other engines.
+        QCOMPARE(d->addColumn(QStringLiteral("CMD_IMPRESSAO"), col::Flag("CHK_ATIVO", "T")),
+                 QStringLiteral("ALTER TABLE CMD_IMPRESSAO ADD CHK_ATIVO varchar(1) DEFAULT 'T' WITH VALUES"));
+        QCOMPARE(d->addColumn(QStringLiteral("CMD_ITEM"), col::Int("ID_ITEM_CARDAPIO")),
+                 QStringLiteral("ALTER TABLE CMD_ITEM ADD ID_ITEM_CARDAPIO int"));
+        QCOMPARE(d->denyOnCreate(QStringLiteral("Enroll"), QStringLiteral("ZeltoAutomacao")),
+                 QStringList{QStringLiteral("IF DATABASE_PRINCIPAL_ID(N'ZeltoAutomacao') IS NOT NULL "
+                                            "DENY SELECT ON dbo.Enroll TO ZeltoAutomacao")});
+        // CREATE VIEW and CREATE FUNCTION each open their own batch; views
+        // live in dbo, where they are granted.
         const QStringList view = d->createView(QStringLiteral("V"), QStringLiteral("SELECT 1 AS X"));
-        QCOMPARE(view.size(), 2);
-        QVERIFY(view.at(1).startsWith(QLatin1String("CREATE VIEW V AS")));
+        QCOMPARE(view, (QStringList{QStringLiteral("IF OBJECT_ID(N'dbo.V', N'V') IS NOT NULL DROP VIEW dbo.V"),
+                                    QStringLiteral("CREATE VIEW dbo.V AS SELECT 1 AS X")}));
+        QCOMPARE(d->replaceView(QStringLiteral("V"), QStringLiteral("SELECT 2 AS X")),
+                 QStringList{QStringLiteral("ALTER VIEW dbo.V AS SELECT 2 AS X")});
+        QCOMPARE(d->grantSelect(QStringLiteral("V"), QStringLiteral("Z")), QStringList{QStringLiteral("GRANT SELECT ON dbo.V TO Z")});
         const QStringList fn = d->createDigitsFunction();
         QCOMPARE(fn.size(), 2);
         QVERIFY(fn.at(1).startsWith(QLatin1String("CREATE FUNCTION dbo.UDF_SOMENTENUMEROS")));
-        QCOMPARE(d->firstRows(QStringLiteral("SELECT A FROM T ORDER BY A"), 5), QStringLiteral("SELECT TOP 5 A FROM T ORDER BY A"));
+    }
+
+    // A refused application lock is an error, never a silent go-ahead.
+    void sqlServerLocks()
+    {
+        const auto d = Dialect::forDriver(QStringLiteral("QODBC"));
+        const QString expected = QStringLiteral(
+            "DECLARE @r int; EXEC @r = sp_getapplock @Resource = N'quelvo:comanda:1:5', @LockMode = 'Exclusive', "
+            "@LockOwner = '%1'; IF @r < 0 THROW 50001, N'Outro terminal não liberou \"comanda:1:5\".', 1;");
+        QCOMPARE(d->lockSession(QStringLiteral("comanda:1:5")), QStringList{expected.arg(QLatin1String("Session"))});
+        QCOMPARE(d->beginSerialized(QStringLiteral("comanda:1:5")),
+                 (QStringList{QStringLiteral("BEGIN TRANSACTION"), expected.arg(QLatin1String("Transaction"))}));
+        QCOMPARE(d->unlockSession(QStringLiteral("comanda:1:5")),
+                 QStringList{QStringLiteral("EXEC sp_releaseapplock @Resource = N'quelvo:comanda:1:5', @LockOwner = 'Session'")});
+        // Quotes in a key stay inside the literal.
+        QVERIFY(d->lockSession(QStringLiteral("a'b")).constFirst().contains(QLatin1String("N'quelvo:a''b'")));
+    }
+
+    void savepoints_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QStringList>("statements"); // savepoint, rollback to it, release
+        QTest::newRow("sqlite") << QStringLiteral("QSQLITE")
+                                << QStringList{QStringLiteral("SAVEPOINT P"), QStringLiteral("ROLLBACK TO SAVEPOINT P"),
+                                               QStringLiteral("RELEASE SAVEPOINT P")};
+        QTest::newRow("postgres") << QStringLiteral("QPSQL")
+                                  << QStringList{QStringLiteral("SAVEPOINT P"), QStringLiteral("ROLLBACK TO SAVEPOINT P"),
+                                                 QStringLiteral("RELEASE SAVEPOINT P")};
+        // T-SQL has no release: nothing is sent.
+        QTest::newRow("sql server") << QStringLiteral("QODBC")
+                                    << QStringList{QStringLiteral("SAVE TRANSACTION P"),
+                                                   QStringLiteral("ROLLBACK TRANSACTION P"), QString()};
+    }
+    void savepoints()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QStringList, statements);
+        const auto d = Dialect::forDriver(driver);
+        const QString p = QStringLiteral("P");
+        QCOMPARE((QStringList{d->savepoint(p), d->rollbackToSavepoint(p), d->releaseSavepoint(p)}), statements);
+    }
+
+    void firstRows_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("sqlite") << QStringLiteral("QSQLITE") << QStringLiteral("SELECT A FROM T ORDER BY A")
+                                << QStringLiteral("SELECT A FROM T ORDER BY A LIMIT 5");
+        QTest::newRow("sql server") << QStringLiteral("QODBC") << QStringLiteral("SELECT A FROM T ORDER BY A")
+                                    << QStringLiteral("SELECT TOP 5 A FROM T ORDER BY A");
+        QTest::newRow("sql server distinct") << QStringLiteral("QODBC") << QStringLiteral(" select distinct A, B FROM T")
+                                             << QStringLiteral("SELECT DISTINCT TOP 5 A, B FROM T");
+        QTest::newRow("sql server column named distinct...") << QStringLiteral("QODBC")
+                                                             << QStringLiteral("SELECT DISTINCT_X FROM T")
+                                                             << QStringLiteral("SELECT TOP 5 DISTINCT_X FROM T");
+    }
+    void firstRows()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, select);
+        QFETCH(QString, expected);
+        QCOMPARE(Dialect::forDriver(driver)->firstRows(select, 5), expected);
     }
 };
 

@@ -51,7 +51,7 @@ private slots:
         QTest::newRow("zelto ticket gate view") << zelto << zp << QStringLiteral("SELECT * FROM VIEW_SOLIDTICKETGATE") << true;
         QTest::newRow("zelto status function") << zelto << zp << QStringLiteral("SELECT * FROM UDF_STS_COMANDA('5')") << true;
         for (const char *t : {"CMD_NOTA", "CMD_ITEM", "PRODUTO", "SENHA", "FUNCIONARIO", "CLIENTE", "LOJA", "COMANDA",
-                              "vnd_item", "vale"})
+                              "vnd_item", "vale", "Enroll", "CMD_CONSUMIDOR", "PRECO_DIFERENCIADO"})
             QTest::addRow("zelto refused %s", t) << zelto << zp << QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t)) << false;
         QTest::newRow("zelto reads other tables") << zelto << zp << QStringLiteral("SELECT * FROM CMD_TERMINAIS") << true;
         QTest::newRow("zelto wrong password") << zelto << QStringLiteral("qorvU") << QStringLiteral("SELECT 1") << false;
@@ -80,6 +80,61 @@ private slots:
             why = e.message();
         }
         QVERIFY2(ok == allowed, qPrintable(why.isEmpty() ? QStringLiteral("was allowed") : why));
+    }
+
+    // A start may stop after any step (a failure, the station switched off).
+    // At each of those moments the read-only login reads none of the tables
+    // it must not, and reads the gate's views and function wherever they
+    // exist: on a new database and on a start over a complete one.
+    void readerAtEveryStepBoundary_data()
+    {
+        QTest::addColumn<bool>("completeBefore");
+        QTest::addColumn<int>("lastStep");
+        for (bool before : {false, true})
+            for (int step = 0; step <= SchemaUpgrade::StepCount; ++step)
+                QTest::addRow("%s, stopped after step %d", before ? "second start" : "new database", step)
+                    << before << step;
+    }
+    void readerAtEveryStepBoundary()
+    {
+        QFETCH(bool, completeBefore);
+        QFETCH(int, lastStep);
+        TempStation station;
+        TestDatabase db(station.path());
+        TDMTULMA dm(db.settings(), QStringLiteral("boundary"));
+        if (completeBefore) {
+            dm.DataModuleCreate();
+            dm.ExecutaSQL(QStringLiteral("INSERT INTO CMD_NOTA (NUM_COMANDA, FLG_TIPO_DOC, COD_LOJA, DATA, HORA, "
+                                         "CHK_BAIXA) VALUES (5, 'C', 1, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, 'F')"));
+        } else {
+            dm.Conecta();
+        }
+        QCOMPARE(SchemaUpgrade(dm, lastStep).run().stepsRun, lastStep);
+
+        QStringList present;
+        for (ResultadoSql t = dm.ExecutaSQL_2(dm.dialect().tablesQuery()); t.next();)
+            present << t.value(0).toString().toUpper();
+        const bool function = dm.ExecutaSQL_2(QStringLiteral("SELECT 1 FROM pg_proc WHERE proname = 'udf_sts_comanda'")).next();
+
+        TDMTULMA reader(db.as(QLatin1String(SchemaUpgrade::ReadOnlyLogin), QLatin1String(SchemaUpgrade::ReadOnlyPassword)),
+                        QStringLiteral("reader"));
+        reader.Conecta();
+        const auto reads = [&](const QString &sql) {
+            try {
+                reader.ExecutaSQL(sql);
+                return true;
+            } catch (const Error &) {
+                return false;
+            }
+        };
+        for (const QString &t : SchemaUpgrade::readerDeniedTables() + SchemaUpgrade::readerDeniedOptional())
+            if (present.contains(t.toUpper()))
+                QVERIFY2(!reads(QStringLiteral("SELECT * FROM %1").arg(t)), qPrintable(t + QStringLiteral(" was read")));
+        for (const char *view : {"VIEW_COMANDA_ABERTAS", "VIEW_SOLIDTICKETGATE"})
+            if (present.contains(QLatin1String(view)))
+                QVERIFY2(reads(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(view))), view);
+        if (function)
+            QVERIFY2(reads(QStringLiteral("SELECT * FROM UDF_STS_COMANDA('5')")), "UDF_STS_COMANDA");
     }
 };
 

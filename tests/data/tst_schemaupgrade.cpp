@@ -163,13 +163,17 @@ private slots:
         dm.ExecutaSQL(QStringLiteral("ALTER TABLE CMD_TERMINAIS DROP COLUMN CHK_SENHA_VEND"));
         dm.ExecutaSQL(QStringLiteral("DROP TABLE CMD_LISTA_IMPRESSAO_ITEM"));
         dm.ExecutaSQL(QStringLiteral("DROP TABLE CMD_CONSUMIDOR"));
-        dm.ExecutaSQL(QStringLiteral("CREATE TABLE CMD_LISTA_IMPRESSAO_ITEM (COD_LISTA INT, COD_DEPART INT, "
+        // The old links: no ID, the list may be empty, a foreign key of
+        // another name and the old unique key, both on COD_LISTA.
+        dm.ExecutaSQL(QStringLiteral("CREATE TABLE CMD_LISTA_IMPRESSAO_ITEM (COD_LISTA INT CONSTRAINT FK_ANTIGA "
+                                     "REFERENCES CMD_LISTA_IMPRESSAO (COD_LISTA), COD_DEPART INT, "
                                      "COD_SUBDEPART INT, COD_IMP INT)"));
         dm.ExecutaSQL(QStringLiteral("CREATE UNIQUE INDEX UK_CMD_LISTA_IMPRESSAO_ITEM ON CMD_LISTA_IMPRESSAO_ITEM "
                                      "(COD_LISTA, COD_DEPART)"));
         dm.ExecutaSQL(QStringLiteral("INSERT INTO CMD_LISTA_IMPRESSAO (DESCRICAO) VALUES ('COZINHA')"));
         dm.ExecutaSQL(QStringLiteral("INSERT INTO CMD_LISTA_IMPRESSAO_ITEM VALUES (1, 10, NULL, 1)"));
         dm.ExecutaSQL(QStringLiteral("INSERT INTO CMD_LISTA_IMPRESSAO_ITEM VALUES (1, 20, 3, 2)"));
+        dm.ExecutaSQL(QStringLiteral("INSERT INTO CMD_LISTA_IMPRESSAO_ITEM VALUES (NULL, 30, NULL, 1)"));
 
         const UpgradeResult r = dm.AtualizaBanco();
 
@@ -178,9 +182,16 @@ private slots:
         QVERIFY(r.addedColumns.contains(QStringLiteral("CMD_TERMINAIS.CHK_SENHA_VEND")));
         QVERIFY(r.addedColumns.contains(QStringLiteral("CMD_LISTA_IMPRESSAO_ITEM.ID")));
         QCOMPARE(r.createdTables, QStringList{QStringLiteral("CMD_CONSUMIDOR")});
-        QCOMPARE(rows(dm, QStringLiteral("SELECT COD_DEPART, COD_IMP, CHK_ATIVO FROM CMD_LISTA_IMPRESSAO_ITEM "
-                                         "WHERE ID IS NOT NULL ORDER BY COD_DEPART")),
-                 (QStringList{QStringLiteral("10|1|T"), QStringLiteral("20|2|T")}));
+        // The link without a list kept, inactive, in an inactive list of its own.
+        QCOMPARE(rows(dm, QStringLiteral("SELECT I.COD_DEPART, I.COD_IMP, I.CHK_ATIVO, L.DESCRICAO, L.CHK_ATIVO "
+                                         "FROM CMD_LISTA_IMPRESSAO_ITEM I JOIN CMD_LISTA_IMPRESSAO L "
+                                         "ON L.COD_LISTA = I.COD_LISTA WHERE I.ID IS NOT NULL ORDER BY I.COD_DEPART")),
+                 (QStringList{QStringLiteral("10|1|T|COZINHA|T"), QStringLiteral("20|2|T|COZINHA|T"),
+                              QStringLiteral("30|1|F|SEM LISTA|F")}));
+        QStringList keys = rows(dm, dm.dialect().foreignKeysQuery().replace(QLatin1Char('?'), QStringLiteral("'CMD_LISTA_IMPRESSAO_ITEM'")));
+        QVERIFY(!keys.isEmpty());
+        if (TestDatabase::isPostgres())
+            QCOMPARE(keys, QStringList{QStringLiteral("fk_cmd_lista_impressao_item")});
         // Old key gone: the same department twice in a list is fine now, the new key still holds.
         dm.ExecutaSQL(QStringLiteral("INSERT INTO CMD_LISTA_IMPRESSAO_ITEM (COD_LISTA, COD_DEPART, COD_SUBDEPART, COD_IMP) "
                                      "VALUES (1, 10, NULL, 3)"));
@@ -190,6 +201,50 @@ private slots:
         QCOMPARE(rows(dm, QStringLiteral("SELECT NUM_COMANDA FROM VIEW_COMANDA_ABERTAS")), QStringList{});
         QCOMPARE(rows(dm, QStringLiteral("SELECT COUNT(*) FROM CMD_TERMINAIS WHERE CHK_SENHA_VEND IS NULL")),
                  QStringList{QStringLiteral("0")});
+
+        // The next start finds nothing left to do.
+        const UpgradeResult again = dm.AtualizaBanco();
+        QCOMPARE(again.stepsRun, SchemaUpgrade::StepCount);
+        QVERIFY(again.addedColumns.isEmpty());
+        QCOMPARE(rows(dm, QStringLiteral("SELECT COUNT(*) FROM CMD_LISTA_IMPRESSAO")), QStringList{QStringLiteral("2")});
+    }
+
+    // An index the shop's table refuses is reported, once, and the rest of
+    // the upgrade runs: the other indexes and all 16 steps.
+    void refusedIndexDoesNotStopTheUpgrade()
+    {
+        TempStation station;
+        TestDatabase db(station.path());
+        TDMTULMA dm(db.settings());
+        dm.DataModuleCreate();
+        dm.ExecutaSQL(QStringLiteral("DROP INDEX IX_PRODUTO_BARRAS"));
+        dm.ExecutaSQL(QStringLiteral("DROP INDEX IX_PRODUTO_EMBALAGEM"));
+        dm.ExecutaSQL(QStringLiteral("DROP VIEW TB_COMANDAS_OTTOM"));
+        // Its name is taken by a table: the engine refuses the index.
+        dm.ExecutaSQL(QStringLiteral("CREATE TABLE IX_PRODUTO_BARRAS (X INT)"));
+
+        const UpgradeResult r = dm.AtualizaBanco();
+
+        QCOMPARE(r.stepsRun, SchemaUpgrade::StepCount);
+        QCOMPARE(r.failedIndexes.size(), 1);
+        QVERIFY2(r.failedIndexes.first().startsWith(QStringLiteral("IX_PRODUTO_BARRAS: Erro ao executar comando\r")),
+                 qPrintable(r.failedIndexes.first()));
+        QCOMPARE(r.createdIndexes, QStringList{QStringLiteral("IX_PRODUTO_EMBALAGEM")});
+        QVERIFY(rows(dm, QStringLiteral("SELECT * FROM TB_COMANDAS_OTTOM")).isEmpty());
+    }
+
+    // The hook tests use to stop a start after a chosen step.
+    void lastStepEndsTheUpgrade()
+    {
+        TempStation station;
+        TestDatabase db(station.path());
+        TDMTULMA dm(db.settings());
+        dm.Conecta();
+        QCOMPARE(SchemaUpgrade(dm, 5).run().stepsRun, 5);
+        QVERIFY(rows(dm, QStringLiteral("SELECT * FROM VIEW_COMANDA_ABERTAS")).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(Error, dm.ExecutaSQL(QStringLiteral("SELECT * FROM VIEW_SOLIDTICKETGATE")));
+        QCOMPARE(SchemaUpgrade(dm).run().stepsRun, SchemaUpgrade::StepCount);
+        QVERIFY(rows(dm, QStringLiteral("SELECT * FROM VIEW_SOLIDTICKETGATE")).isEmpty());
     }
 
     void missingTableStopsAtThatStep()

@@ -1,0 +1,378 @@
+// Every statement the station sends to SQL Server, written out and read.
+//
+// No SQL Server runs here: the data module hands its statements to a
+// described database (BancoDescrito) that records them and answers the
+// catalogue and the reads. The schema upgrade runs on a new database and on
+// an old shop database; the order path, the kitchen tickets and the employee
+// identification run over it as the station would. The statements go to
+// build/sqlserver/*.sql, one batch each, for a person to read and for the
+// T-SQL parser test (tsql/verifica.cjs) to parse.
+#include "Autentica.h"
+#include "BancoDescrito.h"
+#include "ConsultaProduto.h"
+#include "IdentificacaoFuncionario.h"
+#include "ImpressaoComanda.h"
+#include "LancamentoComanda.h"
+#include "MensagensRoteiro.h"
+#include "Schema.h"
+#include "uDMImpressao.h"
+#include "uDMTULMA.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quelvo;
+using quelvo::test::BancoDescrito;
+using quelvo::test::MensagensRoteiro;
+using Comando = BancoDescrito::Comando;
+
+namespace {
+
+const QString Zelto = QLatin1String(SchemaUpgrade::ReadOnlyLogin);
+
+ConnectionSettings sqlServer()
+{
+    ConnectionSettings s;
+    s.engine = ConnectionSettings::Engine::SQLServer;
+    s.host = QStringLiteral("servidor");
+    s.port = 1433;
+    s.database = QStringLiteral("LOJA");
+    s.user = QStringLiteral("estacao");
+    return s;
+}
+
+void grava(const QString &arquivo, const QString &titulo, const QList<Comando> &comandos)
+{
+    QDir().mkpath(QStringLiteral(QUELVO_SQLSERVER_DIR));
+    QFile f(QStringLiteral(QUELVO_SQLSERVER_DIR "/") + arquivo);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(f.errorString()));
+    f.write(BancoDescrito::script(titulo, comandos).toUtf8());
+}
+
+// What T-SQL does not have, or has in another order.
+void tsqlOnly(const QList<Comando> &comandos)
+{
+    struct Proibido
+    {
+        const char *padrao;
+        const char *porque;
+    };
+    static const Proibido proibidos[] = {
+        {"\\bSAVEPOINT\\b", "T-SQL names savepoints with SAVE TRANSACTION"},
+        {"\\bRELEASE\\b", "T-SQL has no savepoint release"},
+        {"\\bTOP\\s+\\(?\\d+\\)?\\s+DISTINCT\\b", "TOP comes after DISTINCT"},
+        {"\\bLIMIT\\b", "T-SQL limits rows with TOP"},
+        {"\\bRETURNING\\b", "T-SQL has no RETURNING"},
+        {"\\|\\|", "T-SQL joins texts with +"},
+        {"sys\\.server_principals", "shows other logins only to administrators"},
+    };
+    for (const Comando &c : comandos) {
+        QVERIFY2(!c.sql.trimmed().isEmpty(), "an empty batch");
+        for (const Proibido &p : proibidos) {
+            const QRegularExpression re(QLatin1String(p.padrao), QRegularExpression::CaseInsensitiveOption);
+            QVERIFY2(!re.match(c.sql).hasMatch(), qPrintable(QLatin1String(p.porque) + QStringLiteral(": ") + c.sql));
+        }
+        // CREATE VIEW and CREATE FUNCTION must open their batch.
+        for (const char *criacao : {"CREATE VIEW", "CREATE FUNCTION"})
+            if (c.sql.contains(QLatin1String(criacao), Qt::CaseInsensitive))
+                QVERIFY2(c.sql.startsWith(QLatin1String(criacao)), qPrintable(c.sql));
+    }
+}
+
+qsizetype primeiro(const QList<Comando> &comandos, const QString &trecho, qsizetype desde = 0)
+{
+    for (qsizetype i = desde; i < comandos.size(); ++i)
+        if (comandos.at(i).sql.contains(trecho, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
+// The upgrade takes the session's application lock first and lets it go last.
+void travaEmVolta(const QList<Comando> &upgrade)
+{
+    QVERIFY(!upgrade.isEmpty());
+    QVERIFY2(upgrade.first().sql.contains(QLatin1String("sp_getapplock")) &&
+                 upgrade.first().sql.contains(QLatin1String("@LockOwner = 'Session'")),
+             qPrintable(upgrade.first().sql));
+    QVERIFY2(upgrade.last().sql.contains(QLatin1String("sp_releaseapplock")) &&
+                 upgrade.last().sql.contains(QLatin1String("@LockOwner = 'Session'")),
+             qPrintable(upgrade.last().sql));
+    for (qsizetype i = 1; i + 1 < upgrade.size(); ++i)
+        QVERIFY2(!upgrade.at(i).sql.contains(QLatin1String("applock")), qPrintable(upgrade.at(i).sql));
+}
+
+// Whenever the read-only login is made a reader, every table it must not
+// read that exists is denied before: a DENY holds against the grants after it.
+void negaAntesDeLer(const QList<Comando> &upgrade, const QStringList &existentes)
+{
+    const QString membro = QStringLiteral("ALTER ROLE db_datareader ADD MEMBER ") + Zelto;
+    qsizetype de = 0;
+    int vezes = 0;
+    for (qsizetype i = primeiro(upgrade, membro); i >= 0; i = primeiro(upgrade, membro, i + 1), ++vezes) {
+        const QList<Comando> antes = upgrade.mid(de, i - de);
+        for (const QString &t : SchemaUpgrade::readerDeniedTables() + SchemaUpgrade::readerDeniedOptional())
+            if (existentes.contains(t, Qt::CaseInsensitive))
+                QVERIFY2(primeiro(antes, QStringLiteral("DENY SELECT ON dbo.%1 TO %2").arg(t, Zelto)) >= 0,
+                         qPrintable(t + QStringLiteral(" not denied before the login reads")));
+        de = i;
+    }
+    QCOMPARE(vezes, 2); // steps 3 and 11
+}
+
+} // namespace
+
+class TestSqlServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void upgradeOfANewDatabase()
+    {
+        BancoDescrito banco;
+        banco.responde(QStringLiteral("SELECT CNPJ FROM LOJA"), {QStringLiteral("CNPJ")}, {{QStringLiteral("12.345.678/0001-95")}});
+        TDMTULMA dm(sqlServer(), QStringLiteral("nova"));
+        dm.setSubstituto([&banco](const QString &sql, const QVariantList &binds) { return banco(sql, binds); });
+        banco.secao(QStringLiteral("connection set-up"));
+        for (const QString &s : dm.dialect().sessionStatements())
+            dm.ExecutaSQL(s);
+        const qsizetype inicio = banco.quantos();
+        banco.secao(QStringLiteral("schema upgrade"));
+
+        const UpgradeResult r = dm.AtualizaBanco();
+
+        grava(QStringLiteral("upgrade-new.sql"), QStringLiteral("Quelvo on SQL Server: the upgrade of a new database"),
+              banco.comandos());
+        QVERIFY(r.newDatabase);
+        QCOMPARE(r.stepsRun, SchemaUpgrade::StepCount);
+        QVERIFY(r.failedIndexes.isEmpty());
+        const QList<Comando> upgrade = banco.comandos().mid(inicio);
+        tsqlOnly(banco.comandos());
+        travaEmVolta(upgrade);
+        QStringList todas;
+        for (const Table &t : schema::tables())
+            todas << t.name;
+        negaAntesDeLer(upgrade, todas);
+        for (const char *t : {"CMD_NOTA", "Enroll", "SENHA", "CMD_CONSUMIDOR"})
+            QVERIFY(banco.temTabela(QLatin1String(t)));
+    }
+
+    // A shop database the cashier's programs made years ago: the links of
+    // the print lists without ID, with lists left empty, the old unique key
+    // and a foreign key on COD_LISTA; the old kit column; columns and tables
+    // added since then missing.
+    void upgradeOfAnOldShopDatabase()
+    {
+        const QStringList novas{QStringLiteral("CMD_CONSUMIDOR"), QStringLiteral("PRODUTO_CATEGORIA"),
+                                QStringLiteral("CMD_CONFIG_MOBILE"), QStringLiteral("IMP_CONTROLE")};
+        BancoDescrito loja;
+        QStringList existentes;
+        for (const Table &t : schema::tables()) {
+            if (novas.contains(t.name))
+                continue;
+            QStringList cols;
+            for (const Column &c : t.columns)
+                cols << c.name;
+            QStringList indices;
+            if (!t.primaryKey.isEmpty())
+                indices << QStringLiteral("PK_") + t.name;
+            loja.tabela(t.name, cols, indices);
+            existentes << t.name;
+        }
+        loja.tabela(QStringLiteral("CMD_LISTA_IMPRESSAO_ITEM"),
+                    {QStringLiteral("COD_LISTA"), QStringLiteral("COD_DEPART"), QStringLiteral("COD_SUBDEPART"),
+                     QStringLiteral("COD_IMP")},
+                    {QStringLiteral("UK_CMD_LISTA_IMPRESSAO_ITEM")}, {QStringLiteral("FK_LISTA_ITEM_LISTA")});
+        loja.tabela(QStringLiteral("CMD_LISTA_IMPRESSAO"), {QStringLiteral("COD_LISTA"), QStringLiteral("DESCRICAO")},
+                    {QStringLiteral("PK_CMD_LISTA_IMPRESSAO")});
+        loja.tabela(QStringLiteral("CMD_IMPRESSAO"),
+                    {QStringLiteral("COD_IMP"), QStringLiteral("DESCRICAO"), QStringLiteral("PORTA_IMPRESSAO")},
+                    {QStringLiteral("PK_CMD_IMPRESSAO")});
+        loja.tabela(QStringLiteral("CMD_OBS"), {QStringLiteral("COD_OBS"), QStringLiteral("OBSERVACAO")});
+        for (const auto &[tabela, coluna] : std::initializer_list<std::pair<const char *, const char *>>{
+                 {"CMD_NOTA", "DELIVERYWEB"}, {"CMD_NOTA", "DATA_CONCLUIDO_DELIVERY"}, {"CMD_NOTA", "DATA_ENTREGA"},
+                 {"CMD_NOTA", "NUM_OCUPANTE"}, {"CMD_NOTA", "COD_VINCULO"}, {"CMD_NOTA", "COD_CONDICAO_PRECO"},
+                 {"CMD_ITEM", "DELIVERYWEB"}, {"CMD_ITEM", "ID_ITEM_CARDAPIO"}, {"CMD_ITEM", "CHK_PRECO_COMANDA"},
+                 {"CMD_TERMINAIS", "TOKEN"}, {"CMD_TERMINAIS", "COD_ATALHOS"},
+                 {"CMD_TERMINAIS", "CHK_IDENTIFICA_VEND_UMA_VEZ"}, {"CMD_TERMINAIS", "CHK_VEND_INI_IT"},
+                 {"CMD_TERMINAIS", "CHK_SENHA_VEND"}, {"CLIENTE", "COMPLEMENTO"}, {"PRODUTO", "COD_CATEGORIA"}})
+            loja.removeColuna(QLatin1String(tabela), QLatin1String(coluna));
+        loja.tabela(QStringLiteral("CMD_NOTA"), loja.colunas(QStringLiteral("CMD_NOTA")) << QStringLiteral("FLG_TIPO_KIT"),
+                    {QStringLiteral("PK_CMD_NOTA")});
+        // Views an older version left.
+        loja.tabela(QStringLiteral("VIEW_COMANDA_ABERTAS"), {QStringLiteral("NUM_COMANDA")});
+        loja.tabela(QStringLiteral("VIEW_SOLIDTICKETGATE"), {QStringLiteral("NCOMANDA"), QStringLiteral("STATUSCOMANDA")});
+        loja.responde(QStringLiteral("WHERE COD_LISTA IS NULL"), {QStringLiteral("N")}, {{2}});
+        loja.responde(QStringLiteral("SELECT CNPJ FROM LOJA"), {QStringLiteral("CNPJ")}, {{QStringLiteral("12.345.678/0001-95")}});
+
+        TDMTULMA dm(sqlServer(), QStringLiteral("antiga"));
+        dm.setSubstituto([&loja](const QString &sql, const QVariantList &binds) { return loja(sql, binds); });
+        loja.secao(QStringLiteral("connection set-up"));
+        for (const QString &s : dm.dialect().sessionStatements())
+            dm.ExecutaSQL(s);
+        const qsizetype inicio = loja.quantos();
+        loja.secao(QStringLiteral("schema upgrade"));
+
+        const UpgradeResult r = dm.AtualizaBanco();
+
+        grava(QStringLiteral("upgrade-old.sql"), QStringLiteral("Quelvo on SQL Server: the upgrade of an old shop database"),
+              loja.comandos());
+        QVERIFY(!r.newDatabase);
+        QCOMPARE(r.stepsRun, SchemaUpgrade::StepCount);
+        QCOMPARE(r.createdTables, novas);
+        const QList<Comando> upgrade = loja.comandos().mid(inicio);
+        tsqlOnly(loja.comandos());
+        travaEmVolta(upgrade);
+        negaAntesDeLer(upgrade, existentes);
+
+        // Step 10: what uses COD_LISTA goes before the column changes and
+        // comes back after it; the links without a list get one first.
+        const QString links = QStringLiteral("CMD_LISTA_IMPRESSAO_ITEM");
+        const qsizetype semChaveAntiga = primeiro(upgrade, QStringLiteral("DROP CONSTRAINT UK_CMD_LISTA_IMPRESSAO_ITEM"));
+        const qsizetype semIndiceAntigo = primeiro(upgrade, QStringLiteral("DROP INDEX UK_CMD_LISTA_IMPRESSAO_ITEM ON"));
+        const qsizetype semEstrangeira = primeiro(upgrade, links + QStringLiteral(" DROP CONSTRAINT FK_LISTA_ITEM_LISTA"));
+        const qsizetype listaNova = primeiro(upgrade, QStringLiteral("INSERT INTO CMD_LISTA_IMPRESSAO (DESCRICAO, CHK_ATIVO)"));
+        const qsizetype semNulos = primeiro(upgrade, QStringLiteral("UPDATE CMD_LISTA_IMPRESSAO_ITEM SET COD_LISTA = ?"));
+        const qsizetype alteraColuna = primeiro(upgrade, links + QStringLiteral(" ALTER COLUMN COD_LISTA int NOT NULL"));
+        const qsizetype id = primeiro(upgrade, links + QStringLiteral(" ADD ID int IDENTITY(1,1) NOT NULL"));
+        const qsizetype estrangeira = primeiro(upgrade, QStringLiteral("ADD CONSTRAINT FK_CMD_LISTA_IMPRESSAO_ITEM FOREIGN KEY"));
+        const qsizetype chaveNova = primeiro(upgrade, QStringLiteral("ADD CONSTRAINT UK2_CMD_LISTA_IMPRESSAO_ITEM UNIQUE"));
+        for (qsizetype i : {semChaveAntiga, semIndiceAntigo, semEstrangeira, listaNova, semNulos})
+            QVERIFY2(i >= 0 && i < alteraColuna, qPrintable(upgrade.value(i).sql));
+        QVERIFY(listaNova < semNulos);
+        QCOMPARE(upgrade.at(semNulos).binds, QVariantList{101}); // the identity the new list received
+        QVERIFY(alteraColuna < id);
+        QVERIFY(id < estrangeira);
+        QVERIFY(id < chaveNova);
+        QVERIFY(loja.colunas(links).contains(QStringLiteral("ID")));
+
+        // Flags added to the printers and lists are 'T' on the rows there.
+        QVERIFY(primeiro(upgrade, QStringLiteral("ALTER TABLE CMD_IMPRESSAO ADD CHK_ATIVO varchar(1) DEFAULT 'T' WITH VALUES")) >= 0);
+        // The old kit column went, after its values did, its default first.
+
+        const qsizetype kits = primeiro(upgrade, QStringLiteral("THEN 'K' ELSE 'T' END"));
+        QVERIFY(kits >= 0 && kits < primeiro(upgrade, QStringLiteral("DROP COLUMN FLG_TIPO_KIT")));
+        // The consumers' table is denied as soon as it is made.
+        const qsizetype consumidor = primeiro(upgrade, QStringLiteral("CREATE TABLE CMD_CONSUMIDOR"));
+        QVERIFY(upgrade.value(consumidor + 1).sql.endsWith(QStringLiteral("DENY SELECT ON dbo.CMD_CONSUMIDOR TO ") + Zelto));
+    }
+
+    // The statements of the order path, the kitchen tickets and the
+    // employee identification, driven as the station drives them.
+    void queriesOfTheStation()
+    {
+        MensagensRoteiro caixas;
+        BancoDescrito banco;
+        banco.tabelasDeclaradas();
+        for (const char *trecho : {"FROM CONFIGURACAO", "FROM PRODUTO WHERE COD_LOJA",
+                                   "SELECT NUM_COMANDA, DATA, CNPJ_CPF, CONTATO, COO, ECF FROM CMD_NOTA",
+                                   "SELECT I.NUM_COMANDA, I.DATA, I.NUM_ITEM", "FROM DEPARTAMENTO", "FROM FUNCIONARIO",
+                                   "FROM SENHA", "FROM CONDICAO_PRECO", "FROM CLIENTE"})
+            banco.umaLinha(QLatin1String(trecho));
+        TDMTULMA dm(sqlServer(), QStringLiteral("estacao"));
+        dm.setSubstituto([&banco](const QString &sql, const QVariantList &binds) { return banco(sql, binds); });
+
+        const QDateTime agora(QDate(2026, 5, 10), QTime(12, 0));
+        const Relogio relogio = [agora] { return agora; };
+        const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+        TConfigAtendimento config;
+        config.iCrtMin = 1;
+        config.iCrtMax = 500;
+        config.HoraInicial = 0; // the service fee at any hour: its department is read
+        config.HoraFinal = -1;
+        config.BloquearItemMesaFechada = true;
+        config.QuantidadePadraoAutomatica = true;
+        config.CodCliente = 3;
+        config.CodClientePre = 2;
+
+        // ---- Order path ----------------------------------------------------
+        LancamentoComanda lc(dm, QStringLiteral("C"), 1, 256, config, {}, relogio);
+        lc.AutenticaCmdNota = [&dm](int documento) { AutenticaCmdNota(dm, documento); };
+        lc.AutenticaCmdItem = [&dm](int documento, int item) { AutenticaCmdItem(dm, documento, item); };
+        banco.secao(QStringLiteral("order screen: comanda number typed"));
+        QCOMPARE(lc.InicializaComanda(QStringLiteral("5")), LancamentoComanda::Abertura::Nova);
+        banco.secao(QStringLiteral("order screen: product code typed"));
+        ConsultaProduto produto(dm, 1, config, relogio, brasil);
+        QVERIFY(produto.BuscaProduto(QStringLiteral("1")));
+        banco.secao(QStringLiteral("order screen: item recorded (header, number, item, digests)"));
+        EntradaItem entrada;
+        entrada.quantidade = QStringLiteral("2");
+        const ItemGravado item = lc.InsereComanda(produto, entrada);
+        QVERIFY2(item.gravado(), qPrintable(caixas.textos().join(QLatin1Char('\n'))));
+        banco.secao(QStringLiteral("order screen: grid, total and open list"));
+        lc.ShowItems(item.documento);
+        lc.SomaTotal();
+        lc.ComandasAbertas(agora.date().addDays(-1), agora.date(), false);
+        lc.ComandaAbertaDe(5, agora.date().addDays(-1), agora.date(), false);
+        banco.secao(QStringLiteral("order screen: table, observation, attendant, price condition"));
+        lc.InsereMesa(3, 2);
+        lc.ChkMesaFechada(item.documento);
+        lc.GravaObservacao(item.autonum, QStringLiteral("SEM CEBOLA"));
+        lc.setAtendente(3);
+        lc.InsereAtendenteAutomatico(item.autonum);
+        lc.CondicoesPreco();
+        lc.GravaCondicaoPreco(1);
+        lc.NomeFuncionario(3);
+        lc.AtualizaHora(item.documento);
+        banco.secao(QStringLiteral("order screen: comanda reopened, item removed"));
+        caixas.respostas << true;
+        lc.ReabreComanda([] { return true; });
+        lc.ExcluiItem(item.autonum, item.documento, true);
+        banco.secao(QStringLiteral("order screen: quotes (number block, customer, search)"));
+        LancamentoComanda orcamento(dm, QStringLiteral("D"), 1, 256, config, {}, relogio);
+        orcamento.MaxNumComandaDav();
+        orcamento.BuscaCliente(1);
+        orcamento.PesquisaClientes(QStringLiteral("JO"));
+        orcamento.LocalizaOrcamentos(PesquisaOrcamento::Nome, QStringLiteral("MARIA"));
+        orcamento.LocalizaOrcamentos(PesquisaOrcamento::Numero, QStringLiteral("200001"));
+
+        // ---- Kitchen tickets and the print queue --------------------------
+        QTemporaryDir pasta;
+        TDMImpressao impressao({}, pasta.path());
+        ImpressaoComanda tickets(dm, impressao, config, brasil, relogio);
+        const DocumentoImpressao documento{item.documento, 5, 3, QStringLiteral("C")};
+        banco.secao(QStringLiteral("kitchen tickets: printers and items of the document"));
+        tickets.ImpressorasDocumento(documento);
+        tickets.ItensImpressora(documento, QStringLiteral("COZINHA"));
+        tickets.ImprimeQuelvo(documento);
+        tickets.AtualizaStatusImpressao(item.documento, {item.autonum});
+        banco.secao(QStringLiteral("quote receipt"));
+        tickets.ItensOrcamento(documento);
+        tickets.ImprimeLancamento(documento);
+        banco.secao(QStringLiteral("print queue of the outside print service"));
+        TConfigAtendimento fila = config;
+        fila.ImpNuvriPrinter = true;
+        ImpressaoComanda enfileira(dm, impressao, fila, brasil, relogio);
+        enfileira.EnfileiraDocumento(documento);
+
+        // ---- Employee identification --------------------------------------
+        banco.secao(QStringLiteral("employee identification: code, password, permission"));
+        IdentificacaoFuncionario funcionario(dm, 1, TConfigGeral{});
+        funcionario.SolicitaSenha = true;
+        funcionario.checkPermissao = true;
+        funcionario.sNivel = QStringLiteral("CHK_SANGRIAS");
+        funcionario.saiCodigo(QStringLiteral("3"));
+        funcionario.confirmaSenha(QStringLiteral("1234"));
+        banco.secao(QStringLiteral("employee identification: badge"));
+        funcionario.limpa();
+        funcionario.saiCodigo(QStringLiteral("12345678"));
+
+        grava(QStringLiteral("queries.sql"), QStringLiteral("Quelvo on SQL Server: the station's own statements"),
+              banco.comandos());
+        tsqlOnly(banco.comandos());
+        // The item and its digests are one transaction, under the comanda's lock.
+        const QList<Comando> &c = banco.comandos();
+        const qsizetype inicio = primeiro(c, QStringLiteral("BEGIN TRANSACTION"));
+        QVERIFY(inicio >= 0);
+        QVERIFY(c.at(inicio + 1).sql.contains(QLatin1String("@LockOwner = 'Transaction'")));
+        const qsizetype ponto = primeiro(c, QStringLiteral("SAVE TRANSACTION"), inicio);
+        const qsizetype insercao = primeiro(c, QStringLiteral("INSERT INTO CMD_ITEM"), inicio);
+        QVERIFY(ponto > inicio);
+        QVERIFY(primeiro(c, QStringLiteral("COMMIT TRANSACTION"), inicio) > insercao);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqlServer)
+#include "tst_sqlserver.moc"
