@@ -29,7 +29,9 @@ QString condicaoLink(const std::optional<int> &lista, QVariantList &binds)
 {
     QString sql = QStringLiteral("L.COD_DEPART = P.COD_DEPART "
                                  "AND COALESCE(L.COD_SUBDEPART, 0) = COALESCE(P.COD_SUBDEPART, 0) "
-                                 "AND UPPER(COALESCE(LI.DESCRICAO, '')) <> 'DELIVERY'");
+                                 "AND UPPER(COALESCE(LI.DESCRICAO, '')) <> 'DELIVERY' "
+                                 // Links switched off (the old links without a list are kept so).
+                                 "AND COALESCE(L.CHK_ATIVO, 'T') <> 'F'");
     if (lista) {
         sql += QStringLiteral(" AND L.COD_LISTA = ?");
         binds << *lista;
