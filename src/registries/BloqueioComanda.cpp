@@ -14,34 +14,9 @@ namespace quelvo {
 
 namespace {
 
-// The statements of one change, committed together or not at all.
-class Transacao
-{
-public:
-    explicit Transacao(QSqlDatabase db) : m_db(std::move(db))
-    {
-        if (!m_db.transaction())
-            throw Error(QStringLiteral("Erro ao executar comando\r") + serverMessage(m_db.lastError()));
-    }
-    ~Transacao()
-    {
-        if (!m_feita)
-            m_db.rollback();
-    }
-    Transacao(const Transacao &) = delete;
-    Transacao &operator=(const Transacao &) = delete;
-
-    void commit()
-    {
-        if (!m_db.commit())
-            throw Error(QStringLiteral("Erro ao executar comando\r") + serverMessage(m_db.lastError()));
-        m_feita = true;
-    }
-
-private:
-    QSqlDatabase m_db;
-    bool m_feita = false;
-};
+// The changes of blocked numbers commit whole, one station at a time: the
+// check for a number already blocked holds until the change commits.
+const QString ChaveBloqueio = QStringLiteral("cart_bloqueio");
 
 const QString Colunas = QStringLiteral("SELECT COD_CARTELA, DATA, COD_LOJA FROM CART_BLOQUEIO ");
 
@@ -100,13 +75,13 @@ std::optional<CartelaBloqueada> BloqueioComanda::bloqueia(const QString &texto, 
         return std::nullopt;
     }
     const CartelaBloqueada bloqueio{*n, QDateTime(hoje, QTime(0, 0)), m_codLoja};
-    Transacao t(m_dm.database());
-    if (RegistroExiste(*n))
-        throw Error(QStringLiteral("Comanda já bloqueada"));
-    m_dm.ExecutaSQL(QStringLiteral("INSERT INTO CART_BLOQUEIO (COD_CARTELA, DATA, COD_LOJA) VALUES (?, ?, ?)"),
-                    {bloqueio.comanda, bloqueio.data, bloqueio.codLoja});
-    marcaBloqueada(*n);
-    t.commit();
+    m_dm.Serializado(ChaveBloqueio, [&] {
+        if (RegistroExiste(*n))
+            throw Error(QStringLiteral("Comanda já bloqueada"));
+        m_dm.ExecutaSQL(QStringLiteral("INSERT INTO CART_BLOQUEIO (COD_CARTELA, DATA, COD_LOJA) VALUES (?, ?, ?)"),
+                        {bloqueio.comanda, bloqueio.data, bloqueio.codLoja});
+        marcaBloqueada(*n);
+    });
     return bloqueio;
 }
 
@@ -117,19 +92,17 @@ std::optional<CartelaBloqueada> BloqueioComanda::altera(const CartelaBloqueada &
         MensagemAtencao(QStringLiteral("É necessário informar uma comanda!"));
         return std::nullopt;
     }
-    Transacao t(m_dm.database());
-    if (RegistroExiste(*n))
-        throw Error(QStringLiteral("Comanda já bloqueada"));
-    ResultadoSql q = m_dm.ExecutaSQL_2(
-        QStringLiteral("UPDATE CART_BLOQUEIO SET COD_CARTELA = ? WHERE COD_CARTELA = ? AND COD_LOJA = ?"),
-        {*n, bloqueio.comanda, bloqueio.codLoja});
-    const int alteradas = q.numRowsAffected();
-    q.finish();
-    if (alteradas < 1)
-        throw Error(QStringLiteral("A comanda %1 não está mais bloqueada").arg(bloqueio.comanda));
-    libera(bloqueio.comanda);
-    marcaBloqueada(*n);
-    t.commit();
+    m_dm.Serializado(ChaveBloqueio, [&] {
+        if (RegistroExiste(*n))
+            throw Error(QStringLiteral("Comanda já bloqueada"));
+        const ResultadoSql q = m_dm.ExecutaSQL_2(
+            QStringLiteral("UPDATE CART_BLOQUEIO SET COD_CARTELA = ? WHERE COD_CARTELA = ? AND COD_LOJA = ?"),
+            {*n, bloqueio.comanda, bloqueio.codLoja});
+        if (q.numRowsAffected() < 1)
+            throw Error(QStringLiteral("A comanda %1 não está mais bloqueada").arg(bloqueio.comanda));
+        libera(bloqueio.comanda);
+        marcaBloqueada(*n);
+    });
     CartelaBloqueada novo = bloqueio;
     novo.comanda = *n;
     return novo;
@@ -138,11 +111,11 @@ std::optional<CartelaBloqueada> BloqueioComanda::altera(const CartelaBloqueada &
 void BloqueioComanda::desbloqueia(const CartelaBloqueada &bloqueio)
 {
     try {
-        Transacao t(m_dm.database());
-        m_dm.ExecutaSQL(QStringLiteral("DELETE FROM CART_BLOQUEIO WHERE COD_CARTELA = ? AND COD_LOJA = ?"),
-                        {bloqueio.comanda, bloqueio.codLoja});
-        libera(bloqueio.comanda);
-        t.commit();
+        m_dm.Serializado(ChaveBloqueio, [&] {
+            m_dm.ExecutaSQL(QStringLiteral("DELETE FROM CART_BLOQUEIO WHERE COD_CARTELA = ? AND COD_LOJA = ?"),
+                            {bloqueio.comanda, bloqueio.codLoja});
+            libera(bloqueio.comanda);
+        });
     } catch (const Error &e) {
         throw Error(QStringLiteral("Problemas ao excluir comanda ") + e.message());
     }

@@ -367,10 +367,11 @@ private slots:
         const qsizetype inicio = primeiro(c, QStringLiteral("BEGIN TRANSACTION"));
         QVERIFY(inicio >= 0);
         QVERIFY(c.at(inicio + 1).sql.contains(QLatin1String("@LockOwner = 'Transaction'")));
-        const qsizetype ponto = primeiro(c, QStringLiteral("SAVE TRANSACTION"), inicio);
         const qsizetype insercao = primeiro(c, QStringLiteral("INSERT INTO CMD_ITEM"), inicio);
-        QVERIFY(ponto > inicio);
-        QVERIFY(primeiro(c, QStringLiteral("COMMIT TRANSACTION"), inicio) > insercao);
+        const qsizetype digesto = primeiro(c, QStringLiteral("UPDATE CMD_ITEM SET AUTENTICA"), inicio);
+        QVERIFY(insercao > inicio);
+        QVERIFY(digesto > insercao);
+        QVERIFY(primeiro(c, QStringLiteral("COMMIT TRANSACTION"), inicio) > digesto);
     }
 };
 
