@@ -46,6 +46,40 @@ private slots:
         QVERIFY(m_dm->ExecutaSQL_2(QStringLiteral("SELECT COD_LOJA FROM LOJA")).next());
     }
 
+    // Rows come back whole, the statement already finished: a caller may
+    // run the next statement while it still walks the rows.
+    void resultsAreReadToTheEnd()
+    {
+        ResultadoSql lojas = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COD_LOJA FROM LOJA"));
+        QVERIFY(lojas.next());
+        ResultadoSql outra = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM LOJA"));
+        QVERIFY(outra.next());
+        QCOMPARE(lojas.value(0).toInt(), 1);
+        QCOMPARE(lojas.record().value(QStringLiteral("cod_loja")).toInt(), 1);
+        QVERIFY(!lojas.next());
+    }
+
+    // A statement started while a result of the connection is still open
+    // (anything that bypasses the module) is refused before it reaches the
+    // engine; the test runs make it fatal.
+    void statementWithAResultStillOpen()
+    {
+        const QByteArray fatal = qgetenv("QUELVO_RESULTADO_ABERTO_FATAL");
+        qunsetenv("QUELVO_RESULTADO_ABERTO_FATAL");
+        const auto volta = qScopeGuard([&] { qputenv("QUELVO_RESULTADO_ABERTO_FATAL", fatal); });
+        for (int i = 0; i < 3; ++i)
+            m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CART_BLOQUEIO (COD_LOJA, COD_CARTELA) VALUES (1, ?)"), {900 + i});
+        {
+            QSqlQuery aberta(m_dm->database());
+            aberta.setForwardOnly(true);
+            QVERIFY(aberta.exec(QStringLiteral("SELECT COD_CARTELA FROM CART_BLOQUEIO")));
+            QVERIFY(aberta.next());
+            QVERIFY(m_dm->dialect().resultadoAberto(m_dm->database()));
+            QVERIFY_THROWS_EXCEPTION(Error, m_dm->ExecutaSQL(QStringLiteral("DELETE FROM CART_BLOQUEIO")));
+        }
+        m_dm->ExecutaSQL(QStringLiteral("DELETE FROM CART_BLOQUEIO WHERE COD_CARTELA >= 900"));
+    }
+
     void unreachableDatabase()
     {
         ConnectionSettings bad = m_banco->db().settings();
