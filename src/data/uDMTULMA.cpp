@@ -150,15 +150,18 @@ void TDMTULMA::religaSePreciso()
 
 bool TDMTULMA::Reconecta()
 {
-    if (!m_perdida && !arquivoPerdido() && isOpen()) {
-        QSqlQuery probe = newQuery();
-        const bool responde = probe.exec(QStringLiteral("SELECT 1")) && probe.next();
-        probe.finish();
-        if (responde)
-            return false;
-    }
+    if (!m_perdida && !arquivoPerdido() && isOpen() && responde())
+        return false;
     Conecta();
     return true;
+}
+
+bool TDMTULMA::responde() const
+{
+    QSqlQuery probe = newQuery();
+    const bool ok = probe.exec(QStringLiteral("SELECT 1")) && probe.next();
+    probe.finish();
+    return ok;
 }
 
 UpgradeResult TDMTULMA::AtualizaBanco()
@@ -197,12 +200,8 @@ Error TDMTULMA::falhou(const QSqlError &erro)
 {
     QString motivo = serverMessage(erro);
     Dialect::EstadoConexao estado = m_dialect->estadoConexao(database());
-    if (estado == Dialect::EstadoConexao::Desconhecida) {
-        QSqlQuery probe = newQuery();
-        estado = probe.exec(QStringLiteral("SELECT 1")) && probe.next() ? Dialect::EstadoConexao::Viva
-                                                                         : Dialect::EstadoConexao::Perdida;
-        probe.finish();
-    }
+    if (estado == Dialect::EstadoConexao::Desconhecida)
+        estado = responde() ? Dialect::EstadoConexao::Viva : Dialect::EstadoConexao::Perdida;
     if (estado == Dialect::EstadoConexao::Perdida || arquivoPerdido())
         m_perdida = true;
     if (m_perdida && arquivoPerdido())

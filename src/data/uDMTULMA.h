@@ -91,6 +91,7 @@ private:
     void religaSePreciso();
     Error falhou(const class QSqlError &erro);
     bool arquivoPerdido() const;
+    bool responde() const; // answers "SELECT 1"
 
     ConnectionSettings m_settings;
     QString m_connectionName;
