@@ -751,8 +751,9 @@ QList<OrcamentoEncontrado> LancamentoComanda::LocalizaOrcamentos(PesquisaOrcamen
         break;
     }
     case PesquisaOrcamento::Nome:
-        condicao = QStringLiteral("UPPER(CONTATO) LIKE ?");
-        valorBind = QLatin1Char('%') + v.toUpper() + QLatin1Char('%');
+        // "%" and "_" typed in a name are plain characters.
+        condicao = m_dm.dialect().foldCase(QStringLiteral("CONTATO")) + QStringLiteral(" LIKE ?") + Dialect::likeEscape();
+        valorBind = QLatin1Char('%') + Dialect::escapeLike(v.toUpper()) + QLatin1Char('%');
         break;
     case PesquisaOrcamento::Cpf:
     case PesquisaOrcamento::Cnpj:

@@ -295,6 +295,8 @@ public:
 
     // The open quotes of this store found by a search kind and a typed value
     // ("/", ".", "\\" and "-" dropped); an empty value finds nothing.
+    // A name is found anywhere in CONTATO, in any letter case; "%" and "_"
+    // are plain characters.
     QList<OrcamentoEncontrado> LocalizaOrcamentos(PesquisaOrcamento por, const QString &valor);
 
     // The active price conditions, by code.

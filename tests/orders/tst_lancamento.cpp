@@ -606,6 +606,37 @@ private slots:
         QCOMPARE(um(QStringLiteral("SELECT OBS FROM CMD_ITEM WHERE AUTONUM = ?"), {r.autonum}).toString(), QString());
     }
 
+    // The quote search by name: any case, anywhere in the contact, and "%"
+    // and "_" are the characters typed, not wildcards.
+    void localizaOrcamentoPorNome_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("contatos"); // highest number first
+        QTest::newRow("percent") << "%" << QStringList{QStringLiteral("CASA%BELA")};
+        QTest::newRow("underscore") << "_" << QStringList{QStringLiteral("JOAO_SILVA")};
+        QTest::newRow("a%b") << "a%b" << QStringList{QStringLiteral("CASA%BELA")};
+        QTest::newRow("plain, any case") << "silva"
+                                         << QStringList{QStringLiteral("maria silva"), QStringLiteral("JOAO_SILVA")};
+        QTest::newRow("nothing") << "ZZ%" << QStringList{};
+    }
+    void localizaOrcamentoPorNome()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, contatos);
+        if (um(QStringLiteral("SELECT COUNT(*) FROM CMD_NOTA WHERE NUM_COMANDA BETWEEN 900001 AND 900004")).toInt() == 0) {
+            int numero = 900001;
+            for (const char *c : {"CASA%BELA", "JOAO_SILVA", "ANA BETO", "maria silva"})
+                m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CMD_NOTA (NUM_COMANDA, FLG_TIPO_DOC, COD_LOJA, CHK_BAIXA, "
+                                                "CONTATO) VALUES (?, 'D', 1, 'F', ?)"),
+                                 {numero++, QString::fromLatin1(c)});
+        }
+        LancamentoComanda lc = lancamento(QStringLiteral("D"));
+        QStringList achados;
+        for (const OrcamentoEncontrado &o : lc.LocalizaOrcamentos(PesquisaOrcamento::Nome, texto))
+            achados << o.contato;
+        QCOMPARE(achados, contatos);
+    }
+
     void tableStored()
     {
         MensagensRoteiro roteiro;

@@ -349,6 +349,10 @@ private slots:
         QTest::newRow("name part, any case")
             << "rbNome" << "maria" << QStringList{QStringLiteral("200005"), QStringLiteral("200001")};
         QTest::newRow("apostrophe") << "rbNome" << "D'ARC" << QStringList{QStringLiteral("200005")};
+        // Typed characters, never wildcards.
+        QTest::newRow("a lone percent") << "rbNome" << "%" << QStringList();
+        QTest::newRow("underscores") << "rbNome" << "____" << QStringList();
+        QTest::newRow("percent inside") << "rbNome" << "MARIA%SILVA" << QStringList();
         QTest::newRow("cpf") << "rbCpf" << "98765432100" << QStringList{QStringLiteral("200002")};
     }
     void localizaOrcamento()
