@@ -279,7 +279,8 @@ public:
     // same transaction, never a header that meanwhile got another item).
     void ExcluiItem(qint64 autonum, int documento, bool cabecalhoSeVazio);
     // The observation dialog's result: nothing when it was not confirmed;
-    // confirmed empty clears it. False (message shown) when refused.
+    // confirmed empty clears it. False (message shown) when refused, a text
+    // longer than CMD_ITEM.OBS included (nothing written, on every engine).
     bool GravaObservacao(qint64 autonum, const std::optional<QString> &texto);
 
     // ---- Table, closing, reopening -----------------------------------------
