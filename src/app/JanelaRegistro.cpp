@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "GrupoOpcoes.h"
 #include "Mensagens.h"
+#include "TamanhoColuna.h"
 #include "TecladoRegistro.h"
 #include "uDMTULMA.h"
 
@@ -161,6 +162,7 @@ void JanelaRegistro::DefineCampo(const QString &coluna, const QVariant &valor)
 
 void JanelaRegistro::VinculaTexto(QLineEdit *ed, const QString &coluna, bool maiusculas)
 {
+    LimitaAoTamanho(ed, m_cdsPadrao->tabela(), coluna);
     m_mostradores << [this, ed, coluna] {
         const QString t = m_cdsPadrao->valor(coluna).toString();
         if (ed->text() != t)
@@ -207,6 +209,8 @@ void JanelaRegistro::VinculaLista(QComboBox *cb, const QString &coluna)
 
 void JanelaRegistro::VinculaTextoCombo(QComboBox *cb, const QString &coluna, bool maiusculas)
 {
+    if (cb->lineEdit())
+        LimitaAoTamanho(cb->lineEdit(), m_cdsPadrao->tabela(), coluna);
     m_mostradores << [this, cb, coluna] {
         const QString t = m_cdsPadrao->valor(coluna).toString();
         if (cb->currentText() != t)

@@ -106,7 +106,9 @@ protected:
     virtual void RegistroMudou() {}
 
     // Edit controls bound to the record's columns: they show the current
-    // row and, while inserting or editing, write what a person types.
+    // row and, while inserting or editing, write what a person types. Text
+    // boxes take no more characters than the column holds (configure
+    // CdsPadrao first).
     void VinculaTexto(QLineEdit *ed, const QString &coluna, bool maiusculas = false);
     void VinculaInteiro(QLineEdit *ed, const QString &coluna);
     // A look-up: the items' data are the stored values.

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "PesquisaRegistros.h"
+#include "Schema.h"
 #include "uDMTULMA.h"
 
 #include <QSqlQuery>
@@ -199,6 +200,17 @@ void RegistroPadrao::exigeUmaLinha(int afetadas) const
         throw Error(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
 }
 
+void RegistroPadrao::exigeTamanho(int i) const
+{
+    // Engines differ on a text longer than its column (one cuts or keeps it,
+    // another refuses): refused here, before any of them is asked.
+    const QVariant &v = m_edicao.at(i);
+    if (v.typeId() != QMetaType::QString)
+        return;
+    if (const QString recusa = schema::excedeTamanho(m_tabela, m_colunas.at(i), v.toString()); !recusa.isEmpty())
+        throw Error(recusa);
+}
+
 void RegistroPadrao::salvar()
 {
     if (m_estado == Estado::Inserindo) {
@@ -207,6 +219,7 @@ void RegistroPadrao::salvar()
         for (int i = 0; i < m_colunas.size(); ++i) {
             if (m_edicao.value(i).isNull())
                 continue;
+            exigeTamanho(i);
             Q_ASSERT(PesquisaRegistros::identificadorSimples(m_colunas.at(i)));
             cols << m_colunas.at(i);
             marcas << QStringLiteral("?");
@@ -224,6 +237,7 @@ void RegistroPadrao::salvar()
         for (int i = 0; i < m_colunas.size(); ++i) {
             if (mesmoValor(antes.value(i), m_edicao.value(i)))
                 continue;
+            exigeTamanho(i);
             Q_ASSERT(PesquisaRegistros::identificadorSimples(m_colunas.at(i)));
             sets << m_colunas.at(i) + QStringLiteral(" = ?");
             binds << m_edicao.value(i);

@@ -77,7 +77,9 @@ public:
     void cancelar();
     // Writes the insert (the columns given a value) or the edit (the columns
     // changed, found by the key's stored values); browsing again. Throws
-    // quelvo::Error and keeps the state when the database refuses.
+    // quelvo::Error and keeps the state when the database refuses, and,
+    // before writing anything, when a text is longer than its declared
+    // column ("O campo DESCRICAO aceita no máximo 50 caracteres.").
     void salvar();
     // Deletes the current row in the database and in the set. Throws
     // quelvo::Error when the database refuses; only while browsing.
@@ -93,6 +95,8 @@ private:
     void mudarEstado(Estado e);
     QString ondeChave(QVariantList &binds) const;
     void exigeUmaLinha(int afetadas) const;
+    // Throws when the text typed for column i is longer than the column.
+    void exigeTamanho(int i) const;
 
     TDMTULMA &m_dm;
     QString m_tabela;

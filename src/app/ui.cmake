@@ -15,6 +15,7 @@ add_library(quelvo_ui STATIC
   UFrmPadrao.h UFrmPadrao.cpp
   uPesquisa.h uPesquisa.cpp
   UPesq_Produto.h UPesq_Produto.cpp
+  TamanhoColuna.h
 )
 target_include_directories(quelvo_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(quelvo_ui PUBLIC quelvo_common quelvo_app quelvo_ui_core quelvo_data Qt6::Widgets)

@@ -223,6 +223,36 @@ const SearchIndex &productSearch()
     return ix;
 }
 
+namespace {
+const Column *declarada(const QString &tabela, const QString &coluna)
+{
+    for (const Table &t : tables())
+        if (t.name.compare(tabela, Qt::CaseInsensitive) == 0)
+            return t.column(coluna);
+    return nullptr;
+}
+} // namespace
+
+int tamanho(const QString &tabela, const QString &coluna)
+{
+    const Column *c = declarada(tabela, coluna);
+    return c && (c->type == ColumnType::VarChar || c->type == ColumnType::Char) ? c->size : 0;
+}
+
+int digitosInteiros(const QString &tabela, const QString &coluna)
+{
+    const Column *c = declarada(tabela, coluna);
+    return c && c->type == ColumnType::Decimal ? c->size - c->scale : 0;
+}
+
+QString excedeTamanho(const QString &tabela, const QString &coluna, const QString &texto)
+{
+    const int n = tamanho(tabela, coluna);
+    if (n <= 0 || texto.size() <= n)
+        return {};
+    return QStringLiteral("O campo %1 aceita no máximo %2 caracteres.").arg(coluna).arg(n);
+}
+
 } // namespace schema
 
 } // namespace quelvo

@@ -125,6 +125,17 @@ const QList<Index> &indexes();
 // reference of PRODUTO.
 const SearchIndex &productSearch();
 
+// What a declared column holds, for checks made before writing so that every
+// engine gives the same answer. tamanho: the characters of a text column (0
+// when unbounded); digitosInteiros: the digits before the decimal point of a
+// decimal column (precision - scale; 15 for DECIMAL(18,3)). Both answer 0
+// for other columns and for tables or columns not declared here.
+int tamanho(const QString &tabela, const QString &coluna);
+int digitosInteiros(const QString &tabela, const QString &coluna);
+// "O campo DESCRICAO aceita no máximo 50 caracteres." when the text is longer
+// than the column holds; empty when it fits.
+QString excedeTamanho(const QString &tabela, const QString &coluna, const QString &texto);
+
 } // namespace schema
 
 } // namespace quelvo

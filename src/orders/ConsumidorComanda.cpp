@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "FormatosExibicao.h"
 #include "Mensagens.h"
+#include "Schema.h"
 #include "Valor.h"
 #include "uDMTULMA.h"
 
@@ -117,6 +118,18 @@ bool ConsumidorComanda::valida(const Vinculo &v, Campo *foco)
         if (foco)
             *foco = Campo::Contato;
         return false;
+    }
+    // Engines differ on a text longer than its column: refused here alike.
+    for (const auto &[coluna, texto] : {std::pair{QStringLiteral("CONTATO"), v.contato},
+                                        std::pair{QStringLiteral("TELEFONE"), v.telefone},
+                                        std::pair{QStringLiteral("DOCUMENTO_CONSUMIDOR"), v.documento}}) {
+        if (const QString recusa = schema::excedeTamanho(QStringLiteral("CMD_CONSUMIDOR"), coluna, texto);
+            !recusa.isEmpty()) {
+            MensagemAtencao(recusa);
+            if (foco)
+                *foco = coluna == QLatin1String("CONTATO") ? Campo::Contato : Campo::Nenhum;
+            return false;
+        }
     }
     return VerificaComandaUsada(v.numComanda);
 }

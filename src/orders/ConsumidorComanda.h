@@ -52,7 +52,8 @@ public:
     bool VerificaComandaUsada(const QString &numero);
     static QString textoComandaEmUso(qint64 numero, const QString &total);
 
-    // The checks of a save, in order: number, contact, comanda in use;
+    // The checks of a save, in order: number, contact, texts no longer than
+    // their columns, comanda in use;
     // false after the warning (*foco: where to put the focus).
     // Throws quelvo::Error.
     bool valida(const Vinculo &vinculo, Campo *foco = nullptr);

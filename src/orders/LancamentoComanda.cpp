@@ -4,6 +4,7 @@
 #include "Dialect.h"
 #include "Error.h"
 #include "Mensagens.h"
+#include "Schema.h"
 #include "SomenteDigitos.h"
 #include "uDMTULMA.h"
 
@@ -339,6 +340,45 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
         r.situacao = S::QuantidadeInvalida;
         return r;
     }
+    // The item's decimal columns take only so many digits, and engines do not
+    // agree on more: the quantity, the price and the total are checked before
+    // anything is written, so that every engine refuses the same item.
+    try {
+        const auto digitos = [](const char *coluna) {
+            const int d = schema::digitosInteiros(QStringLiteral("CMD_ITEM"), QLatin1String(coluna));
+            return d > 0 ? d : Valor::DigitosInteirosBanco;
+        };
+        if (!quantidade.cabeEm(digitos("VLR_QTDE"))) {
+            MensagemAtencao(QStringLiteral("Quantidade Inválida!"));
+            r.situacao = S::QuantidadeInvalida;
+            return r;
+        }
+        // The price the item will take: the open header's customer, or the
+        // one typed for a new quote.
+        int codCli = 0;
+        if (m_cabecalho && !m_numeroGerado)
+            codCli = m_cabecalho->codCli;
+        else if (m_tipoDoc == QLatin1String("D"))
+            codCli = entrada.cliente.codCli.trimmed().toInt();
+        const Valor preco = (m_tipoDoc == QLatin1String("D") && m_config.MostraPreco && entrada.precoManual)
+                                ? *entrada.precoManual
+                                : produto.ConsultaPrecoProduto(codCli);
+        if (!preco.cabeEm(digitos("VLR_PRECO"))) {
+            MensagemAtencao(QStringLiteral("Preço Inválido!"));
+            r.situacao = S::QuantidadeInvalida;
+            return r;
+        }
+        if (!preco.vezesAte(quantidade, digitos("VLR_TOTAL"))) {
+            MensagemAtencao(QStringLiteral("Total do item acima do valor máximo permitido!"));
+            r.situacao = S::QuantidadeInvalida;
+            return r;
+        }
+    } catch (const Error &e) {
+        m_verificaConexao = true;
+        MensagemErro(QStringLiteral("Problemas ao gravar tabela CMD_ITEM ") + e.message());
+        r.situacao = S::Erro;
+        return r;
+    }
     const ProdutoCarregado item = *produto.produto();
     int numero = numeroTexto.toInt();
     r.quantidade = quantidade;
@@ -659,6 +699,13 @@ bool LancamentoComanda::GravaObservacao(qint64 autonum, const std::optional<QStr
 {
     if (!texto)
         return true;
+    // A ready-made observation may be longer than the item's column: refused
+    // here, before the engine is asked, so that every engine answers alike.
+    const int tamanho = schema::tamanho(QStringLiteral("CMD_ITEM"), QStringLiteral("OBS"));
+    if (tamanho > 0 && texto->size() > tamanho) {
+        MensagemErro(QStringLiteral("A observação aceita no máximo %1 caracteres!").arg(tamanho));
+        return false;
+    }
     try {
         m_dm.ExecutaSQL(QStringLiteral("UPDATE CMD_ITEM SET OBS = ? WHERE AUTONUM = ?"), {*texto, autonum});
         return true;
@@ -743,8 +790,9 @@ QList<OrcamentoEncontrado> LancamentoComanda::LocalizaOrcamentos(PesquisaOrcamen
         break;
     }
     case PesquisaOrcamento::Nome:
-        condicao = QStringLiteral("UPPER(CONTATO) LIKE ?");
-        valorBind = QLatin1Char('%') + v.toUpper() + QLatin1Char('%');
+        // "%" and "_" typed in a name are plain characters.
+        condicao = m_dm.dialect().foldCase(QStringLiteral("CONTATO")) + QStringLiteral(" LIKE ?") + Dialect::likeEscape();
+        valorBind = QLatin1Char('%') + Dialect::escapeLike(v.toUpper()) + QLatin1Char('%');
         break;
     case PesquisaOrcamento::Cpf:
     case PesquisaOrcamento::Cnpj:

@@ -281,7 +281,8 @@ public:
     // same transaction, never a header that meanwhile got another item).
     void ExcluiItem(qint64 autonum, int documento, bool cabecalhoSeVazio);
     // The observation dialog's result: nothing when it was not confirmed;
-    // confirmed empty clears it. False (message shown) when refused.
+    // confirmed empty clears it. False (message shown) when refused, a text
+    // longer than CMD_ITEM.OBS included (nothing written, on every engine).
     bool GravaObservacao(qint64 autonum, const std::optional<QString> &texto);
 
     // ---- Table, closing, reopening -----------------------------------------
@@ -297,6 +298,8 @@ public:
 
     // The open quotes of this store found by a search kind and a typed value
     // ("/", ".", "\\" and "-" dropped); an empty value finds nothing.
+    // A name is found anywhere in CONTATO, in any letter case; "%" and "_"
+    // are plain characters.
     QList<OrcamentoEncontrado> LocalizaOrcamentos(PesquisaOrcamento por, const QString &valor);
 
     // The active price conditions, by code.

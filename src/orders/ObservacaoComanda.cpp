@@ -1,10 +1,13 @@
 #include "ObservacaoComanda.h"
 
+#include "Schema.h"
 #include "uDMTULMA.h"
 
 #include <QSqlQuery>
 
 namespace quelvo {
+
+int ObservacaoComanda::TamanhoMaximo() { return schema::tamanho(QStringLiteral("CMD_ITEM"), QStringLiteral("OBS")); }
 
 QString ObservacaoComanda::textoObservacao(TDMTULMA &dm, int codObs)
 {

@@ -15,8 +15,8 @@ class TDMTULMA;
 class ObservacaoComanda
 {
 public:
-    // Characters the dialog's box accepts when typed (CMD_ITEM.OBS).
-    static constexpr int TamanhoMaximo = 60;
+    // Characters the dialog's box accepts when typed: what CMD_ITEM.OBS holds.
+    static int TamanhoMaximo();
 
     // The ready-made text of COD_OBS codObs; empty when there is none.
     // Throws quelvo::Error.

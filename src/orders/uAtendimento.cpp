@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "Identificacao.h"
 #include "Mensagens.h"
+#include "TamanhoColuna.h"
 #include "TecladoPadrao.h"
 #include "UPesq_Produto.h"
 #include "ValidadorDocumento.h"
@@ -268,6 +269,7 @@ void TfrmAtendimento::montaTela()
     gd->addWidget(m_edDocumento, 1, 2);
     gd->addWidget(new QLabel(QStringLiteral("Contato"), m_grpDav), 0, 3);
     m_edContato = campo("edContato", m_grpDav);
+    LimitaAoTamanho(m_edContato, QStringLiteral("CMD_NOTA"), QStringLiteral("CONTATO"));
     gd->addWidget(m_edContato, 1, 3);
     gd->addWidget(new QLabel(QStringLiteral("Telefone"), m_grpDav), 0, 4);
     m_edTelefone = campo("edTelefone", m_grpDav);

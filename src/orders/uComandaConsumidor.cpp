@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "Mensagens.h"
+#include "TamanhoColuna.h"
 #include "TecladoPadrao.h"
 #include "uPesquisaCmdConsumidor.h"
 
@@ -56,25 +57,26 @@ TfrmConsumidorComanda::TfrmConsumidorComanda(TDMTULMA &dm, int codLoja, QWidget 
     grupo->setObjectName(QStringLiteral("GroupBox1"));
     layout->addWidget(grupo);
     auto *grade = new QGridLayout(grupo);
-    auto campo = [&](const char *nome, const QString &rotulo, int linha, int coluna, int tamanho) {
+    auto campo = [&](const char *nome, const QString &rotulo, int linha, int coluna, const char *campoBanco) {
         auto *r = new QLabel(rotulo, grupo);
         auto *e = new QLineEdit(grupo);
         e->setObjectName(QLatin1String(nome));
-        if (tamanho > 0)
-            e->setMaxLength(tamanho);
+        if (campoBanco)
+            LimitaAoTamanho(e, QStringLiteral("CMD_CONSUMIDOR"), QLatin1String(campoBanco));
         r->setBuddy(e);
         grade->addWidget(r, linha, coluna);
         grade->addWidget(e, linha, coluna + 1);
         return e;
     };
-    m_EditCodigo = campo("EditCodigo", QStringLiteral("&Comanda"), 0, 0, 9);
+    m_EditCodigo = campo("EditCodigo", QStringLiteral("&Comanda"), 0, 0, nullptr);
+    m_EditCodigo->setMaxLength(9); // NUM_COMANDA is an int: nine digits always fit
     m_EditCodigo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_EditCodigo));
-    m_edData = campo("edData", QStringLiteral("Data"), 0, 2, 0);
-    m_edHora = campo("edHora", QStringLiteral("Hora"), 0, 4, 0);
-    m_EditNome = campo("EditNome", QStringLiteral("&Contato"), 1, 0, 250);
+    m_edData = campo("edData", QStringLiteral("Data"), 0, 2, nullptr);
+    m_edHora = campo("edHora", QStringLiteral("Hora"), 0, 4, nullptr);
+    m_EditNome = campo("EditNome", QStringLiteral("&Contato"), 1, 0, "CONTATO");
     m_EditNome->setValidator(new Maiusculas(m_EditNome));
-    m_EditTelefone = campo("EditTelefone", QStringLiteral("Telefone"), 2, 0, 15);
-    m_DBEdit1 = campo("DBEdit1", QStringLiteral("Documento"), 2, 2, 30);
+    m_EditTelefone = campo("EditTelefone", QStringLiteral("Telefone"), 2, 0, "TELEFONE");
+    m_DBEdit1 = campo("DBEdit1", QStringLiteral("Documento"), 2, 2, "DOCUMENTO_CONSUMIDOR");
     for (QLineEdit *e : {m_edData, m_edHora}) {
         e->setEnabled(false);
         e->setReadOnly(true);

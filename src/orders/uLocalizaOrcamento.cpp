@@ -1,6 +1,7 @@
 #include "uLocalizaOrcamento.h"
 
 #include "Error.h"
+#include "TamanhoColuna.h"
 #include "TecladoPadrao.h"
 
 #include <QButtonGroup>
@@ -112,6 +113,7 @@ void TLocalizaOrcamento::trocaTipo()
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,20}")), m_valor));
         break;
     case PesquisaOrcamento::Nome:
+        LimitaAoTamanho(m_valor, QStringLiteral("CMD_NOTA"), QStringLiteral("CONTATO"));
         break;
     case PesquisaOrcamento::Cpf:
         m_valor->setInputMask(QStringLiteral("000.000.000-00;_"));

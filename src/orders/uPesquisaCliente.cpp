@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "Mensagens.h"
+#include "TamanhoColuna.h"
 #include "TecladoPadrao.h"
 
 #include <QHeaderView>
@@ -33,6 +34,7 @@ TPesquisaCliente::TPesquisaCliente(Pesquisa pesquisa, QWidget *parent)
     auto *corpo = new QVBoxLayout(this);
     m_nome = new QLineEdit(this);
     m_nome->setObjectName(QStringLiteral("edPesquisaCliente"));
+    LimitaAoTamanho(m_nome, QStringLiteral("CLIENTE"), QStringLiteral("NOME"));
     corpo->addWidget(m_nome);
     m_modelo = new QStandardItemModel(0, 2, this);
     m_modelo->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral(" Nome do Cliente")});

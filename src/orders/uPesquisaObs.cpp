@@ -4,6 +4,7 @@
 #include "Mensagens.h"
 #include "ModeloLinhas.h"
 #include "ObservacaoComanda.h"
+#include "TamanhoColuna.h"
 #include "UFrmPadrao.h"
 
 #include <QEvent>
@@ -43,6 +44,7 @@ TfrmPesqCmdObs::TfrmPesqCmdObs(TDMTULMA &dm, QWidget *parent) : QDialog(parent),
     m_editPesquisa = new QLineEdit(this);
     m_editPesquisa->setObjectName(QStringLiteral("EditPesquisa"));
     m_editPesquisa->setValidator(new Maiusculas(m_editPesquisa));
+    LimitaAoTamanho(m_editPesquisa, QStringLiteral("CMD_OBS"), QStringLiteral("OBSERVACAO"));
     rotulo->setBuddy(m_editPesquisa);
     m_modelo = new ModeloLinhas(this);
     m_grade = GradeSomenteLeitura(m_modelo, this);

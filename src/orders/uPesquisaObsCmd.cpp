@@ -36,7 +36,7 @@ TfrmPesquisaObsCmd::TfrmPesquisaObsCmd(TDMTULMA &dm, QWidget *parent) : QDialog(
     auto *linha = new QHBoxLayout(grupo);
     m_edObs = new QLineEdit(grupo);
     m_edObs->setObjectName(QStringLiteral("edObs"));
-    m_edObs->setMaxLength(ObservacaoComanda::TamanhoMaximo);
+    m_edObs->setMaxLength(ObservacaoComanda::TamanhoMaximo());
     m_btnPesquisar = new QPushButton(QStringLiteral("Pesquisar"), grupo);
     m_btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
     // Enter in the box confirms; it never presses the button.
@@ -89,7 +89,7 @@ void TfrmPesquisaObsCmd::btnPesquisarClick()
         try {
             const QString texto = ObservacaoComanda::textoObservacao(m_dm, codigo);
             // A ready-made text is taken whole, even beyond what may be typed.
-            m_edObs->setMaxLength(qMax(ObservacaoComanda::TamanhoMaximo, int(texto.size())));
+            m_edObs->setMaxLength(qMax(ObservacaoComanda::TamanhoMaximo(), int(texto.size())));
             m_edObs->setText(texto);
         } catch (const Error &e) {
             MensagemErro(e.message());

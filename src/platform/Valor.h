@@ -19,10 +19,11 @@ public:
 
     // "12.5", "-0,125": digits with one decimal separator ('.' or the one
     // given), at most 3 decimals kept (rounded half away from zero). Empty
-    // when the text is not a number.
+    // when the text is not a number or has more integer digits than the
+    // decimal columns hold (DigitosInteirosBanco).
     static std::optional<Valor> deTexto(QStringView texto, QChar separador = QLatin1Char('.'));
     // A value read from the database (decimal text, integer or the double a
-    // SQLite column hands back); null gives 0.
+    // SQLite column or the PostgreSQL driver hands back); null gives 0.
     static Valor deBanco(const QVariant &v);
 
     constexpr qint64 emMilesimos() const { return m_milesimos; }
@@ -35,6 +36,16 @@ public:
     Valor vezes(const Valor &outro) const;
     // This value's percent, rounded the same way.
     Valor percentual(const Valor &porcento) const;
+
+    // The decimal columns of money and quantities, DECIMAL(18,3), hold 15
+    // digits before the decimal point.
+    static constexpr int DigitosInteirosBanco = 15;
+    // At most `digitos` digits before the decimal point (0 to 15): the value
+    // fits a decimal column of scale 3 and that many integer digits.
+    bool cabeEm(int digitos = DigitosInteirosBanco) const;
+    // vezes(), or nothing when the product has more than `digitos` integer
+    // digits; it never leaves 64 bits, however large the two values.
+    std::optional<Valor> vezesAte(const Valor &outro, int digitos = DigitosInteirosBanco) const;
 
     constexpr Valor operator+(Valor o) const { return Valor(m_milesimos + o.m_milesimos); }
     constexpr Valor operator-(Valor o) const { return Valor(m_milesimos - o.m_milesimos); }

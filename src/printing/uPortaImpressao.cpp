@@ -31,12 +31,10 @@ TfrmPortaImpressao::TfrmPortaImpressao(TDMTULMA &dm, QWidget *parent) : JanelaRe
     auto *form = new QFormLayout(PanelCentral());
     edDescricao = new QLineEdit(PanelCentral());
     edDescricao->setObjectName(QStringLiteral("edDescricao"));
-    edDescricao->setMaxLength(50);
     cbPorta = new QComboBox(PanelCentral());
     cbPorta->setObjectName(QStringLiteral("cbPorta"));
     cbPorta->setEditable(true);
     cbPorta->setInsertPolicy(QComboBox::NoInsert);
-    cbPorta->lineEdit()->setMaxLength(128);
     form->addRow(QStringLiteral("Nome Impressora"), edDescricao);
     form->addRow(QStringLiteral("Porta para Impressão"), cbPorta);
     VinculaTexto(edDescricao, QStringLiteral("DESCRICAO"), true);

@@ -41,7 +41,6 @@ TfrmCadTerminal::TfrmCadTerminal(TDMTULMA &dm, QWidget *parent) : JanelaRegistro
     DBEdit1 = numero("DBEdit1", new QIntValidator(0, 32767, this));
     edDescricao = new QLineEdit(p);
     edDescricao->setObjectName(QStringLiteral("edDescricao"));
-    edDescricao->setMaxLength(25);
     DBLookupLista = new QComboBox(p);
     DBLookupLista->setObjectName(QStringLiteral("DBLookupLista"));
     edLinhas = numero("edLinhas", new QIntValidator(0, 32767, this));

@@ -22,7 +22,6 @@ TfrmClassificaLista::TfrmClassificaLista(TDMTULMA &dm, QWidget *parent) : Janela
     auto *form = new QFormLayout(PanelCentral());
     edDescricao = new QLineEdit(PanelCentral());
     edDescricao->setObjectName(QStringLiteral("edDescricao"));
-    edDescricao->setMaxLength(50);
     form->addRow(QStringLiteral("Descrição"), edDescricao);
     VinculaTexto(edDescricao, QStringLiteral("DESCRICAO"), true);
     resize(460, 200);

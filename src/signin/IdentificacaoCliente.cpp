@@ -10,7 +10,16 @@ namespace quelvo {
 
 IdentificacaoCliente::IdentificacaoCliente(TDMTULMA &dm, const TConfigGeral &config) : m_dm(dm), m_config(config) {}
 
-bool IdentificacaoCliente::biometriaHabilitada() const { return m_config.HabilitaBiometria && m_config.SoBioCli; }
+bool IdentificacaoCliente::verificaLeitor(LeitorBiometrico &leitor)
+{
+    m_semLeitor = m_config.HabilitaBiometria && m_config.SoBioCli && !leitor.presente();
+    return m_semLeitor;
+}
+
+bool IdentificacaoCliente::biometriaHabilitada() const
+{
+    return m_config.HabilitaBiometria && m_config.SoBioCli && !m_semLeitor;
+}
 
 bool IdentificacaoCliente::iniciaPelaBiometria() const { return biometriaHabilitada() && m_config.SoBioIni; }
 

@@ -35,6 +35,14 @@ public:
     // After a fingerprint match: the stored password, shown masked.
     QString senhaArmazenada() const { return m_senhaArmazenada; }
 
+    // Showing the dialog: a station set up for fingerprints whose reader is
+    // missing works as one without them (typed code and password, no F8).
+    // True when the reader is missing; the dialog then tells the person,
+    // once per run (LeitorBiometrico::avisaAusente). Until this is asked the
+    // reader counts as present.
+    bool verificaLeitor(LeitorBiometrico &leitor = LeitorBiometrico::atual());
+    bool semLeitor() const { return m_semLeitor; }
+
     // F8 can be used (status " [ F8 = Biometria ]").
     bool biometriaHabilitada() const;
     // Both boxes disabled, the fingerprint path only.
@@ -58,6 +66,7 @@ public:
 private:
     TDMTULMA &m_dm;
     TConfigGeral m_config;
+    bool m_semLeitor = false;
     bool m_carregado = false;
     int m_cliente = 0;
     QString m_barras;

@@ -29,9 +29,15 @@ IdentificacaoFuncionario::IdentificacaoFuncionario(TDMTULMA &dm, int codLoja, co
 {
 }
 
+bool IdentificacaoFuncionario::verificaLeitor(LeitorBiometrico &leitor)
+{
+    m_semLeitor = m_config.HabilitaBiometria && m_config.SoBioFun && !leitor.presente();
+    return m_semLeitor;
+}
+
 bool IdentificacaoFuncionario::biometriaHabilitada() const
 {
-    return m_config.HabilitaBiometria && m_config.SoBioFun;
+    return m_config.HabilitaBiometria && m_config.SoBioFun && !m_semLeitor;
 }
 
 bool IdentificacaoFuncionario::iniciaPelaBiometria() const { return biometriaHabilitada() && m_config.SoBioIni; }

@@ -42,6 +42,14 @@ public:
     // which the dialog shows masked in its password box.
     QString senhaArmazenada() const { return m_senhaArmazenada; }
 
+    // Showing the dialog: a station set up for fingerprints whose reader is
+    // missing works as one without them (typed code and password, no F8).
+    // True when the reader is missing; the dialog then tells the person,
+    // once per run (LeitorBiometrico::avisaAusente). Until this is asked the
+    // reader counts as present.
+    bool verificaLeitor(LeitorBiometrico &leitor = LeitorBiometrico::atual());
+    bool semLeitor() const { return m_semLeitor; }
+
     // F8 can be used (status " [ F8 = Biometria ]").
     bool biometriaHabilitada() const;
     // The dialog starts on the fingerprint path with both boxes disabled.
@@ -80,6 +88,7 @@ private:
     TDMTULMA &m_dm;
     int m_codLoja;
     TConfigGeral m_config;
+    bool m_semLeitor = false;
     int m_funcionario = 0;
     QString m_nome;
     QString m_senhaArmazenada;

@@ -1,6 +1,7 @@
 #include "LeitorBiometrico.h"
 
 #include "Error.h"
+#include "Mensagens.h"
 #include "StationSettings.h"
 #include "uDMTULMA.h"
 
@@ -17,6 +18,14 @@ int SemLeitorBiometrico::identifica(Slot, int *erro)
     if (erro)
         *erro = -1;
     return 0;
+}
+
+void LeitorBiometrico::avisaAusente()
+{
+    if (m_ausenteAvisado)
+        return;
+    m_ausenteAvisado = true;
+    MensagemAtencao(QStringLiteral("Sensor de Biometria não encontrado!"));
 }
 
 std::unique_ptr<LeitorBiometrico> LeitorBiometrico::cria()

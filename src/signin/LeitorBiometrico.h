@@ -28,6 +28,9 @@ public:
     virtual bool inicializa() = 0;
     // Adds a stored template (its text form) under the given code.
     virtual void adicionaModelo(Slot slot, const QString &modelo, int codigo) = 0;
+    // A device is connected (asked each time an identification dialog shows,
+    // without capturing anything).
+    virtual bool presente() = 0;
     // Opens the device; false when there is none.
     virtual bool abre() = 0;
     // Captures one finger; false on failure or when the person cancels.
@@ -37,12 +40,21 @@ public:
     virtual int identifica(Slot slot, int *erro = nullptr) = 0;
     virtual void fecha() = 0;
 
+    // Tells the person that the station has no reader
+    // ("Sensor de Biometria não encontrado!"), once per reader object, i.e.
+    // once per run of the program for the reader of atual(). Later calls
+    // show nothing.
+    void avisaAusente();
+
     // The reader of this process, created by cria() on first use.
     static LeitorBiometrico &atual();
     // Not owned; null goes back to the reader of cria().
     static void instalar(LeitorBiometrico *leitor);
     // The reader this build supports.
     static std::unique_ptr<LeitorBiometrico> cria();
+
+private:
+    bool m_ausenteAvisado = false;
 };
 
 // A station without a fingerprint reader: nothing to initialise, and the
@@ -52,6 +64,7 @@ class SemLeitorBiometrico final : public LeitorBiometrico
 public:
     bool inicializa() override { return false; }
     void adicionaModelo(Slot, const QString &, int) override {}
+    bool presente() override { return false; }
     bool abre() override { return false; }
     bool captura() override { return false; }
     int identifica(Slot, int *erro) override;

@@ -53,9 +53,6 @@ TFrmSenhaCli::TFrmSenhaCli(TDMTULMA &dm, int codLoja, const TConfigGeral &config
     connect(m_Timer1, &QTimer::timeout, this, &TFrmSenhaCli::Timer1Timer);
 
     Teclado()->definirAntes([this](QWidget *alvo, QKeyEvent *tecla) { return teclas(alvo, tecla); });
-
-    if (m_regras.biometriaHabilitada())
-        PainelStatus(1)->setText(QStringLiteral(" [ F8 = Biometria ]"));
 }
 
 TFrmSenhaCli::~TFrmSenhaCli() = default;
@@ -82,6 +79,9 @@ void TFrmSenhaCli::showEvent(QShowEvent *e)
     m_iCli = 0;
     m_edCodigo->clear();
     m_edSenha->clear();
+    // Without a reader the station works as one without fingerprints.
+    m_regras.verificaLeitor();
+    PainelStatus(1)->setText(m_regras.biometriaHabilitada() ? QStringLiteral(" [ F8 = Biometria ]") : QString());
     // The lookup may show a message and close the dialog: after the show.
     QTimer::singleShot(0, this, &TFrmSenhaCli::carrega);
 }
@@ -102,6 +102,8 @@ void TFrmSenhaCli::carrega()
         done(No);
         return;
     }
+    if (m_regras.semLeitor())
+        LeitorBiometrico::atual().avisaAusente();
     const bool soBiometria = m_regras.iniciaPelaBiometria();
     m_edSenha->setEnabled(!soBiometria);
     if (!soBiometria) {

@@ -83,9 +83,6 @@ TFrmSenhaFun::TFrmSenhaFun(TDMTULMA &dm, int codLoja, const TConfigGeral &config
     connect(m_edCodigo, &QLineEdit::textChanged, this, &TFrmSenhaFun::edCodigoChange);
     m_edCodigo->installEventFilter(this);
     Teclado()->definirAntes([this](QWidget *alvo, QKeyEvent *tecla) { return teclas(alvo, tecla); });
-
-    if (m_regras.biometriaHabilitada())
-        PainelStatus(1)->setText(QStringLiteral(" [ F8 = Biometria ]"));
 }
 
 TFrmSenhaFun::~TFrmSenhaFun() = default;
@@ -124,6 +121,11 @@ void TFrmSenhaFun::showEvent(QShowEvent *e)
     TFrmPadrao::showEvent(e);
     m_ModResult = false;
     m_edCodigo->clear();
+    // Without a reader the station works as one without fingerprints.
+    const bool semLeitor = m_regras.verificaLeitor();
+    PainelStatus(1)->setText(m_regras.biometriaHabilitada() ? QStringLiteral(" [ F8 = Biometria ]") : QString());
+    if (semLeitor)
+        QTimer::singleShot(0, this, [] { LeitorBiometrico::atual().avisaAusente(); });
     const bool soBiometria = m_regras.iniciaPelaBiometria();
     m_edCodigo->setEnabled(!soBiometria);
     m_edSenha->setEnabled(!soBiometria);

@@ -115,6 +115,66 @@ private slots:
         QCOMPARE(r.estado(), RegistroPadrao::Estado::Inserindo);
         QCOMPARE(r.valor(QStringLiteral("DESCRICAO")).toString(), QStringLiteral("OUTRO"));
     }
+
+    // A text longer than its column is refused before the engine is asked,
+    // insert and edit alike, with the same text on every engine; the record
+    // keeps what was typed and nothing is written.
+    void textoMaiorQueAColuna_data()
+    {
+        QTest::addColumn<int>("tamanho");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("the column's 25") << 25 << true;
+        QTest::newRow("one more") << 26 << false;
+        QTest::newRow("ten thousand") << 10000 << false;
+    }
+    void textoMaiorQueAColuna()
+    {
+        QFETCH(int, tamanho);
+        QFETCH(bool, grava);
+        const QString texto(tamanho, QLatin1Char('A'));
+        const QString recusa = QStringLiteral("O campo DESCRICAO aceita no máximo 25 caracteres.");
+        const auto guardada = [&](int codigo) {
+            ResultadoSql q = m_dm->ExecutaSQL_2(
+                QStringLiteral("SELECT DESCRICAO FROM CMD_TERMINAIS WHERE COD_TERM = ?"), {codigo});
+            return q.next() ? q.value(0) : QVariant();
+        };
+        RegistroPadrao r(*m_dm);
+        r.configurar(QStringLiteral("CMD_TERMINAIS"), {QStringLiteral("COD_TERM")},
+                     QStringLiteral("SELECT COD_TERM, DESCRICAO FROM CMD_TERMINAIS WHERE COD_TERM = ?"), {400});
+        r.abrir();
+        r.inserir();
+        r.definirValor(QStringLiteral("COD_TERM"), 400);
+        r.definirValor(QStringLiteral("DESCRICAO"), texto);
+        try {
+            r.salvar();
+            QVERIFY(grava);
+            QCOMPARE(guardada(400).toString(), texto);
+        } catch (const Error &e) {
+            QVERIFY(!grava);
+            QCOMPARE(e.message(), recusa);
+            QCOMPARE(r.estado(), RegistroPadrao::Estado::Inserindo);
+            QCOMPARE(r.valor(QStringLiteral("DESCRICAO")).toString(), texto);
+            QVERIFY(!guardada(400).isValid());
+            r.cancelar();
+        }
+
+        m_dm->ExecutaSQL(QStringLiteral("DELETE FROM CMD_TERMINAIS WHERE COD_TERM = 400"));
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CMD_TERMINAIS (COD_TERM, DESCRICAO) VALUES (400, 'CAIXA')"));
+        r.abrir();
+        r.editar();
+        r.definirValor(QStringLiteral("DESCRICAO"), texto);
+        try {
+            r.salvar();
+            QVERIFY(grava);
+            QCOMPARE(guardada(400).toString(), texto);
+        } catch (const Error &e) {
+            QVERIFY(!grava);
+            QCOMPARE(e.message(), recusa);
+            QCOMPARE(r.estado(), RegistroPadrao::Estado::Editando);
+            QCOMPARE(guardada(400).toString(), QStringLiteral("CAIXA"));
+        }
+        m_dm->ExecutaSQL(QStringLiteral("DELETE FROM CMD_TERMINAIS WHERE COD_TERM = 400"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRegistroCore)

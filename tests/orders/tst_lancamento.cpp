@@ -116,6 +116,8 @@ private slots:
         produto(30, "1234567", "SETE DIGITOS", "UN", "2.000");
         produto(40, "2555500010009", "BARRAS COMECA COM 2", "UN", "9.000");
         produto(50, nullptr, "PRATO", "UN", "50.000", 1);
+        produto(60, nullptr, "GRANEL DEZ", "KG", "10.000", 2);
+        produto(61, nullptr, "GRANEL DEZ E UM", "KG", "10.001", 2);
         m_dm->ExecutaSQL(QStringLiteral("UPDATE PRODUTO SET VLR_PRECO_PROMOCAO = 3, DATA_PROM_INICIAL = ?, "
                                         "DATA_PROM_FINAL = ? WHERE COD_PROD = 15"),
                          {QDateTime(Hoje.addDays(-5), QTime(0, 0)), QDateTime(Hoje, QTime(0, 0))});
@@ -604,6 +606,114 @@ private slots:
         QCOMPARE(um(QStringLiteral("SELECT OBS FROM CMD_ITEM WHERE AUTONUM = ?"), {r.autonum}).toString(), texto);
         QVERIFY(lc.GravaObservacao(r.autonum, QString())); // confirmed empty: cleared
         QCOMPARE(um(QStringLiteral("SELECT OBS FROM CMD_ITEM WHERE AUTONUM = ?"), {r.autonum}).toString(), QString());
+    }
+
+    // DECIMAL(18,3) holds 15 digits before the point. An item whose total
+    // would not fit is refused before anything is written, with the same
+    // message and the same empty tables on every engine; one at the edge is
+    // recorded exactly.
+    void valoresAlemDasColunas_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("produto");
+        QTest::addColumn<QString>("quantidade");
+        QTest::addColumn<QString>("mensagem"); // empty: recorded
+        QTest::addColumn<QString>("total");
+        const QString acima = QStringLiteral("Total do item acima do valor máximo permitido!");
+        QTest::newRow("total at the edge") << "71" << "60" << "99999999999999" << QString() << "999999999999990.000";
+        QTest::newRow("one thousandth of price over") << "72" << "61" << "99999999999999" << acima << QString();
+        QTest::newRow("far over") << "73" << "50" << "99999999999999,999" << acima << QString();
+        QTest::newRow("quantity of 15 digits") << "74" << "60" << "999999999999999" << acima << QString();
+        QTest::newRow("quantity of 16 digits") << "75" << "60" << "1000000000000000" << "Quantidade Inválida!"
+                                               << QString();
+    }
+    void valoresAlemDasColunas()
+    {
+        QFETCH(QString, numero);
+        QFETCH(QString, produto);
+        QFETCH(QString, quantidade);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, total);
+        MensagensRoteiro roteiro;
+        LancamentoComanda lc = lancamento();
+        const ItemGravado r = grava(lc, numero, produto, quantidade);
+        const auto conta = [&](const char *tabela) {
+            return um(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE NUM_COMANDA = ?").arg(QLatin1String(tabela)),
+                      {numero.toInt()})
+                .toInt();
+        };
+        if (mensagem.isEmpty()) {
+            QCOMPARE(roteiro.textos(), QStringList{});
+            QVERIFY(r.gravado());
+            QCOMPARE(Valor::deBanco(um(QStringLiteral("SELECT VLR_TOTAL FROM CMD_ITEM WHERE AUTONUM = ?"), {r.autonum}))
+                         .texto(3, QLatin1Char('.')),
+                     total);
+            QCOMPARE(conta("CMD_ITEM"), 1);
+        } else {
+            QCOMPARE(roteiro.caixas, (QList<Caixa>{{Tipo::Atencao, TituloPadrao, mensagem}}));
+            QCOMPARE(r.situacao, S::QuantidadeInvalida);
+            QCOMPARE(conta("CMD_NOTA"), 0);
+            QCOMPARE(conta("CMD_ITEM"), 0);
+        }
+    }
+
+    // CMD_ITEM.OBS holds 60 characters. A longer text (a ready-made
+    // observation may have 100) is refused before the engine is asked: the
+    // same message and the same stored observation on every engine.
+    void observacaoLonga_data()
+    {
+        QTest::addColumn<int>("tamanho");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("60") << 60 << true;
+        QTest::newRow("61") << 61 << false;
+        QTest::newRow("10000") << 10000 << false;
+    }
+    void observacaoLonga()
+    {
+        QFETCH(int, tamanho);
+        QFETCH(bool, aceita);
+        MensagensRoteiro roteiro;
+        LancamentoComanda lc = lancamento();
+        const ItemGravado r = grava(lc, QStringLiteral("42"), QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(r.gravado());
+        QVERIFY(lc.GravaObservacao(r.autonum, QStringLiteral("SEM SAL")));
+        const QString texto(tamanho, QLatin1Char('X'));
+        QCOMPARE(lc.GravaObservacao(r.autonum, texto), aceita);
+        const QString guardada = um(QStringLiteral("SELECT OBS FROM CMD_ITEM WHERE AUTONUM = ?"), {r.autonum}).toString();
+        QCOMPARE(guardada, aceita ? texto : QStringLiteral("SEM SAL"));
+        const QList<Caixa> recusa{{Tipo::Erro, TituloPadrao, QStringLiteral("A observação aceita no máximo 60 caracteres!")}};
+        QCOMPARE(roteiro.caixas, aceita ? QList<Caixa>{} : recusa);
+    }
+
+    // The quote search by name: any case, anywhere in the contact, and "%"
+    // and "_" are the characters typed, not wildcards.
+    void localizaOrcamentoPorNome_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("contatos"); // highest number first
+        QTest::newRow("percent") << "%" << QStringList{QStringLiteral("CASA%BELA")};
+        QTest::newRow("underscore") << "_" << QStringList{QStringLiteral("JOAO_SILVA")};
+        QTest::newRow("a%b") << "a%b" << QStringList{QStringLiteral("CASA%BELA")};
+        QTest::newRow("plain, any case") << "silva"
+                                         << QStringList{QStringLiteral("maria silva"), QStringLiteral("JOAO_SILVA")};
+        QTest::newRow("nothing") << "ZZ%" << QStringList{};
+    }
+    void localizaOrcamentoPorNome()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, contatos);
+        if (um(QStringLiteral("SELECT COUNT(*) FROM CMD_NOTA WHERE NUM_COMANDA BETWEEN 900001 AND 900004")).toInt() == 0) {
+            int numero = 900001;
+            for (const char *c : {"CASA%BELA", "JOAO_SILVA", "ANA BETO", "maria silva"})
+                m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CMD_NOTA (NUM_COMANDA, FLG_TIPO_DOC, COD_LOJA, CHK_BAIXA, "
+                                                "CONTATO) VALUES (?, 'D', 1, 'F', ?)"),
+                                 {numero++, QString::fromLatin1(c)});
+        }
+        LancamentoComanda lc = lancamento(QStringLiteral("D"));
+        QStringList achados;
+        for (const OrcamentoEncontrado &o : lc.LocalizaOrcamentos(PesquisaOrcamento::Nome, texto))
+            achados << o.contato;
+        QCOMPARE(achados, contatos);
     }
 
     void tableStored()

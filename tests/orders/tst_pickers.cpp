@@ -345,6 +345,10 @@ private slots:
                                     << "O contato é obrigatório!";
         QTest::newRow("in use") << "15" << "ANA" << int(ConsumidorComanda::Campo::Nenhum)
                                 << "A comanda está em uso!\r\rComanda: 0015\rTotal:   12,76";
+        // Refused before any engine is asked, the same on all of them.
+        QTest::newRow("contact longer than its column")
+            << "30" << QString(251, QLatin1Char('A')) << int(ConsumidorComanda::Campo::Contato)
+            << "O campo CONTATO aceita no máximo 250 caracteres.";
     }
     void gravaVinculo()
     {
@@ -490,6 +494,30 @@ private slots:
         frm.close();
         QVERIFY(!frm.isVisible());
         QVERIFY(caixas.caixas.isEmpty());
+    }
+
+    // The boxes take no more than their columns hold: what is typed beyond
+    // is dropped, and the link is written with what the boxes show.
+    void vinculoNoTamanhoDasColunas()
+    {
+        MensagensRoteiro caixas;
+        TfrmConsumidorComanda frm(*m_dm, 1);
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        digita(&frm, "EditCodigo", QStringLiteral("51"));
+        digita(&frm, "EditNome", QString(300, QLatin1Char('N')));
+        digita(&frm, "EditTelefone", QString(40, QLatin1Char('9')));
+        digita(&frm, "DBEdit1", QString(50, QLatin1Char('7')));
+        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Comanda vinculada com secesso!")});
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT CONTATO, TELEFONE, DOCUMENTO_CONSUMIDOR "
+                                                        "FROM CMD_CONSUMIDOR WHERE NUM_COMANDA = 51"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString(250, QLatin1Char('N')));
+        QCOMPARE(q.value(1).toString(), QString(15, QLatin1Char('9')));
+        QCOMPARE(q.value(2).toString(), QString(30, QLatin1Char('7')));
+        q.finish();
+        aciona(&frm, "TBCancelar");
+        frm.close();
     }
 
     // Saved with the toolbar and deleted at once: that link goes, an older

@@ -349,6 +349,10 @@ private slots:
         QTest::newRow("name part, any case")
             << "rbNome" << "maria" << QStringList{QStringLiteral("200005"), QStringLiteral("200001")};
         QTest::newRow("apostrophe") << "rbNome" << "D'ARC" << QStringList{QStringLiteral("200005")};
+        // Typed characters, never wildcards.
+        QTest::newRow("a lone percent") << "rbNome" << "%" << QStringList();
+        QTest::newRow("underscores") << "rbNome" << "____" << QStringList();
+        QTest::newRow("percent inside") << "rbNome" << "MARIA%SILVA" << QStringList();
         QTest::newRow("cpf") << "rbCpf" << "98765432100" << QStringList{QStringLiteral("200002")};
     }
     void localizaOrcamento()
@@ -379,6 +383,33 @@ private slots:
         QTest::keyClick(w<QLineEdit>(frm.get(), "edLocaliza"), Qt::Key_Escape);
         QVERIFY(!painel->isVisible());
         QVERIFY(frm->isVisible());
+        QCOMPARE(caixas.textos(), QStringList());
+    }
+
+    // The contact and the name search take no more than CMD_NOTA.CONTATO
+    // holds, also after the search went through a masked kind.
+    void caixasNoTamanhoDasColunas()
+    {
+        m_banco->station().write(QStringLiteral("Atendimento.ini"), "[ATENDIMENTO]\r\nCodigoCliente=3\r\n");
+        MensagensRoteiro caixas;
+        auto frm = abre(QStringLiteral("D"));
+        m_banco->station().write(QStringLiteral("Atendimento.ini"), IniPadrao);
+        QVERIFY(frm);
+        const QString longo(150, QLatin1Char('A'));
+        auto *contato = w<QLineEdit>(frm.get(), "edContato");
+        contato->setFocus();
+        QTest::keyClicks(contato, longo);
+        QCOMPARE(contato->text(), longo.left(100));
+
+        QTest::keyClick(w<QLineEdit>(frm.get(), "edCliente"), Qt::Key_F3);
+        auto *valor = w<QLineEdit>(frm.get(), "edLocaliza");
+        for (const char *tipo : {"rbNome", "rbCnpj", "rbNome"}) {
+            w<QRadioButton>(frm.get(), tipo)->setChecked(true);
+            valor->clear();
+            QTest::keyClicks(valor, longo);
+        }
+        QCOMPARE(valor->text(), longo.left(100));
+        QTest::keyClick(valor, Qt::Key_Escape);
         QCOMPARE(caixas.textos(), QStringList());
     }
 

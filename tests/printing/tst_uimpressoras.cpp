@@ -52,6 +52,29 @@ class TestUImpressoras : public QObject
     }
 
 private slots:
+    // The name and the port take no more than CMD_IMPRESSAO holds (50 and
+    // 128): what is typed beyond is dropped, and the printer is saved with
+    // what the boxes show.
+    void textosNoTamanhoDasColunas()
+    {
+        BancoTeste banco;
+        TDMTULMA &dm = banco.dm();
+        MensagensRoteiro caixas;
+        TfrmPortaImpressao frm(dm);
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        auto *nome = frm.findChild<QLineEdit *>(QStringLiteral("edDescricao"));
+        auto *porta = frm.findChild<QComboBox *>(QStringLiteral("cbPorta"));
+        aciona(&frm, "TBNovo");
+        QTest::keyClicks(nome, QString(80, QLatin1Char('n')));
+        apaga(porta->lineEdit());
+        QTest::keyClicks(porta->lineEdit(), QString(200, QLatin1Char('p')));
+        aciona(&frm, "TBSalvar");
+        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Inclusão efetuada com sucesso!")});
+        QCOMPARE(linhas(dm, QStringLiteral("SELECT DESCRICAO, PORTA_IMPRESSAO FROM CMD_IMPRESSAO")),
+                 QStringList{QString(50, QLatin1Char('N')) + QLatin1Char('|') + QString(128, QLatin1Char('p'))});
+    }
+
     void impressoras()
     {
         BancoTeste banco;

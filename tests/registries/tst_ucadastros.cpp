@@ -53,6 +53,22 @@ class TestUCadastros : public QObject
     }
 
 private slots:
+    // A list's name takes no more than CMD_LISTA_IMPRESSAO.DESCRICAO holds.
+    void descricaoNoTamanhoDaColuna()
+    {
+        BancoTeste banco;
+        TDMTULMA &dm = banco.dm();
+        MensagensRoteiro caixas;
+        TfrmClassificaLista frm(dm);
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        aciona(&frm, "TBNovo");
+        QTest::keyClicks(frm.findChild<QLineEdit *>(QStringLiteral("edDescricao")), QString(80, QLatin1Char('b')));
+        aciona(&frm, "TBSalvar");
+        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Inclusão efetuada com sucesso!")});
+        QCOMPARE(linha(dm, QStringLiteral("SELECT DESCRICAO FROM CMD_LISTA_IMPRESSAO")), QString(50, QLatin1Char('B')));
+    }
+
     void estacoes()
     {
         BancoTeste banco;

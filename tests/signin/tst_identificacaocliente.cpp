@@ -24,6 +24,11 @@ class LeitorRoteiro final : public LeitorBiometrico
 public:
     bool inicializa() override { return true; }
     void adicionaModelo(Slot, const QString &, int) override {}
+    bool presente() override
+    {
+        ++presencas;
+        return conectado;
+    }
     bool abre() override { return true; }
     bool captura() override
     {
@@ -42,6 +47,8 @@ public:
 
     QList<int> dedos;
     QString erro;
+    bool conectado = true;
+    int presencas = 0;
     int capturas = 0;
     int atual = 0;
     QList<Slot> pedidos;
@@ -233,20 +240,30 @@ private slots:
         QCOMPARE(id.Cliente(), 0);
     }
 
+    // What the dialog offers, by the station's switches and whether a reader
+    // is connected when it shows: without one it is a station without
+    // fingerprints, and says so when fingerprints were asked for.
     void inicioDaBiometria_data()
     {
         QTest::addColumn<bool>("habilita");
         QTest::addColumn<bool>("soBioCli");
         QTest::addColumn<bool>("soBioIni");
         QTest::addColumn<bool>("condominio");
+        QTest::addColumn<bool>("conectado");
         QTest::addColumn<bool>("f8");
         QTest::addColumn<bool>("soBiometria");
         QTest::addColumn<bool>("aoMostrar");
-        QTest::newRow("off") << false << true << true << true << false << false << false;
-        QTest::newRow("customers off") << true << false << true << true << false << false << false;
-        QTest::newRow("F8 only") << true << true << false << false << true << false << false;
-        QTest::newRow("fingerprint first") << true << true << true << false << true << true << true;
-        QTest::newRow("condominium starts it") << true << true << false << true << true << false << true;
+        QTest::addColumn<bool>("semLeitor");
+        QTest::newRow("off") << false << true << true << true << true << false << false << false << false;
+        QTest::newRow("customers off") << true << false << true << true << true << false << false << false << false;
+        QTest::newRow("F8 only") << true << true << false << false << true << true << false << false << false;
+        QTest::newRow("fingerprint first") << true << true << true << false << true << true << true << true << false;
+        QTest::newRow("condominium starts it") << true << true << false << true << true << true << false << true << false;
+        QTest::newRow("off, no reader") << false << true << true << true << false << false << false << false << false;
+        QTest::newRow("F8 only, no reader") << true << true << false << false << false << false << false << false << true;
+        QTest::newRow("fingerprint first, no reader")
+            << true << true << true << false << false << false << false << false << true;
+        QTest::newRow("condominium, no reader") << true << true << false << true << false << false << false << false << true;
     }
     void inicioDaBiometria()
     {
@@ -254,18 +271,39 @@ private slots:
         QFETCH(bool, soBioCli);
         QFETCH(bool, soBioIni);
         QFETCH(bool, condominio);
+        QFETCH(bool, conectado);
         QFETCH(bool, f8);
         QFETCH(bool, soBiometria);
         QFETCH(bool, aoMostrar);
+        QFETCH(bool, semLeitor);
         TConfigGeral c;
         c.HabilitaBiometria = habilita;
         c.SoBioCli = soBioCli;
         c.SoBioIni = soBioIni;
         c.ModoCondominio = condominio;
+        MensagensRoteiro caixas;
+        LeitorRoteiro leitor;
+        leitor.conectado = conectado;
+        leitor.dedos = {10};
         IdentificacaoCliente id(*m_dm, c);
+        id.codCli = 10;
+        id.SolicitaSenha = true;
+        QCOMPARE(id.verificaLeitor(leitor), semLeitor);
+        QCOMPARE(id.semLeitor(), semLeitor);
+        // A station without fingerprints never looks for a reader.
+        QCOMPARE(leitor.presencas, habilita && soBioCli ? 1 : 0);
         QCOMPARE(id.biometriaHabilitada(), f8);
         QCOMPARE(id.iniciaPelaBiometria(), soBiometria);
         QCOMPARE(id.biometriaAoMostrar(), aoMostrar);
+
+        QCOMPARE(id.carrega(), Resultado::Continua);
+        if (!f8) { // F8 never reaches the reader; the password does the work
+            QCOMPARE(id.biometria(leitor), Resultado::Continua);
+            QCOMPARE(leitor.capturas, 0);
+            QCOMPARE(id.confirmaSenha(QStringLiteral("4321")), Resultado::Sim);
+            QCOMPARE(id.Cliente(), 10);
+        }
+        QVERIFY(caixas.caixas.isEmpty()); // the dialog gives the notice, once per run
     }
 };
 

@@ -36,10 +36,15 @@ public:
     {
         modelos << QStringLiteral("%1:%2:%3").arg(int(slot)).arg(modelo).arg(codigo);
     }
+    bool presente() override
+    {
+        ++presencas;
+        return conectado;
+    }
     bool abre() override
     {
         ++aberturas;
-        return true;
+        return abreOk;
     }
     bool captura() override
     {
@@ -57,6 +62,9 @@ public:
     QList<int> dedos;
     QString erro;
     bool inicializaOk = true;
+    bool conectado = true;
+    bool abreOk = true;
+    int presencas = 0;
     int aberturas = 0;
     int atual = 0;
     QStringList modelos;
@@ -289,13 +297,78 @@ private slots:
             QCOMPARE(id.senhaArmazenada(), QStringLiteral("1111"));
     }
 
-    void biometriaSemLeitor()
+    // Whether the dialog starts on the finger, by the switches and the reader
+    // found when it shows. Without a reader the station works as one without
+    // fingerprints: F8 does nothing and the typed code and password identify.
+    void semLeitor_data()
+    {
+        QTest::addColumn<bool>("biometria");
+        QTest::addColumn<bool>("soBioIni");
+        QTest::addColumn<bool>("conectado");
+        QTest::addColumn<bool>("f8");
+        QTest::addColumn<bool>("soBiometria");
+        QTest::addColumn<bool>("semLeitor");
+        QTest::newRow("fingerprint first") << true << true << true << true << true << false;
+        QTest::newRow("fingerprint first, no reader") << true << true << false << false << false << true;
+        QTest::newRow("F8 only, no reader") << true << false << false << false << false << true;
+        QTest::newRow("off, no reader") << false << true << false << false << false << false;
+    }
+    void semLeitor()
+    {
+        QFETCH(bool, biometria);
+        QFETCH(bool, soBioIni);
+        QFETCH(bool, conectado);
+        QFETCH(bool, f8);
+        QFETCH(bool, soBiometria);
+        QFETCH(bool, semLeitor);
+
+        MensagensRoteiro caixas;
+        LeitorRoteiro leitor;
+        leitor.conectado = conectado;
+        leitor.dedos = {1};
+        IdentificacaoFuncionario id(*m_dm, 1, config(soBioIni, biometria));
+        id.SolicitaSenha = true;
+        id.checkPermissao = true;
+        id.sNivel = QStringLiteral("CHK_SANGRIAS");
+        QCOMPARE(id.verificaLeitor(leitor), semLeitor);
+        QCOMPARE(leitor.presencas, biometria ? 1 : 0); // off: the reader is not looked for
+        QCOMPARE(id.biometriaHabilitada(), f8);
+        QCOMPARE(id.iniciaPelaBiometria(), soBiometria);
+        if (!f8) {
+            QCOMPARE(id.biometria(leitor), Resultado::Continua);
+            QCOMPARE(leitor.aberturas, 0);
+            QCOMPARE(id.saiCodigo(QStringLiteral("1")), Resultado::Continua);
+            QCOMPARE(id.confirmaSenha(QStringLiteral("1112")), Resultado::Continua);
+            QCOMPARE(id.confirmaSenha(QStringLiteral("1111")), Resultado::Sim);
+            QCOMPARE(id.Funcionario(), 1);
+            QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Senha Inválida!")});
+        }
+    }
+
+    // A missing reader is announced once per run, whatever the number of dialogs.
+    void avisoUmaVez()
     {
         MensagensRoteiro caixas;
+        LeitorRoteiro leitor;
+        leitor.avisaAusente();
+        leitor.avisaAusente();
+        QCOMPARE(caixas.caixas, (QList<MensagensRoteiro::Caixa>{
+                                    {Mensagens::Tipo::Atencao, TituloPadrao,
+                                     QStringLiteral("Sensor de Biometria não encontrado!")}}));
+        LeitorRoteiro outro; // a new run
+        outro.avisaAusente();
+        QCOMPARE(caixas.caixas.size(), 2);
+    }
+
+    // A reader that was there when the dialog showed and is gone at F8.
+    void leitorDesconectado()
+    {
+        MensagensRoteiro caixas;
+        LeitorRoteiro leitor;
         IdentificacaoFuncionario id(*m_dm, 1, config(true, true));
-        QVERIFY(id.iniciaPelaBiometria());
-        // The station has no reader: the reader of this build opens nothing.
-        QCOMPARE(id.biometria(), Resultado::Nao);
+        QVERIFY(!id.verificaLeitor(leitor));
+        leitor.abreOk = false;
+        QCOMPARE(id.biometria(leitor), Resultado::Nao);
         QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Sensor de Biometria não encontrado!")});
 
         // F8 without fingerprints switched on does nothing.
@@ -303,10 +376,10 @@ private slots:
         TConfigGeral semFun = config(true, true);
         semFun.SoBioFun = false;
         IdentificacaoFuncionario id2(*m_dm, 1, semFun);
-        LeitorRoteiro leitor;
+        LeitorRoteiro leitor2;
         QVERIFY(!id2.biometriaHabilitada());
-        QCOMPARE(id2.biometria(leitor), Resultado::Continua);
-        QCOMPARE(leitor.aberturas, 0);
+        QCOMPARE(id2.biometria(leitor2), Resultado::Continua);
+        QCOMPARE(leitor2.aberturas, 0);
         QVERIFY(caixas.caixas.isEmpty());
     }
 

@@ -1,6 +1,7 @@
 #include "BancoTeste.h"
 #include "Identificacao.h"
 #include "IdentificacaoRoteiro.h"
+#include "LeitorBiometrico.h"
 #include "MensagensRoteiro.h"
 #include "StationSettings.h"
 #include "uDMTULMA.h"
@@ -120,26 +121,77 @@ private slots:
                                                                  QStringLiteral("Senha não cadastrada para este cliente!")}}));
     }
 
-    // With fingerprints on and no reader, F8 leaves the dialog open.
-    void biometriaSemLeitor()
+    // The order screen's sequence on a station set up for fingerprints but
+    // without a reader: the password is typed, F8 does nothing, and the
+    // missing reader is announced once per run, not at every dialog.
+    void semLeitor_data()
     {
+        QTest::addColumn<bool>("soBioIni");
+        QTest::addColumn<bool>("condominio");
+        QTest::newRow("fingerprint first") << true << false;
+        QTest::newRow("F8 only") << false << false;
+        QTest::newRow("condominium") << false << true;
+    }
+    void semLeitor()
+    {
+        QFETCH(bool, soBioIni);
+        QFETCH(bool, condominio);
+        const std::unique_ptr<LeitorBiometrico> desteBuild = LeitorBiometrico::cria(); // a fresh run's reader
+        LeitorBiometrico::instalar(desteBuild.get());
+        const auto desinstala = qScopeGuard([] { LeitorBiometrico::instalar(nullptr); });
         MensagensRoteiro caixas;
         TConfigGeral config;
         config.HabilitaBiometria = true;
         config.SoBioCli = true;
+        config.SoBioIni = soBioIni;
+        config.ModoCondominio = condominio;
+
+        bool habilitada = false;
+        QString status = QStringLiteral("?");
+        QTimer::singleShot(0, this, [&] {
+            const auto fecha = qScopeGuard([] {
+                if (QWidget *w = QApplication::activeModalWidget())
+                    w->close();
+            });
+            auto *dlg = qobject_cast<TFrmSenhaCli *>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            QVERIFY(QTest::qWaitForWindowActive(dlg));
+            QLineEdit *edSenha = caixa(dlg, "edSenha");
+            QTRY_COMPARE(QApplication::focusWidget(), edSenha);
+            habilitada = edSenha->isEnabled();
+            status = dlg->findChild<QLabel *>(QStringLiteral("StatusPainel1"))->text();
+            QTest::keyClicks(edSenha, QStringLiteral("Ab.1"));
+            QTest::keyClick(edSenha, Qt::Key_Return);
+        });
+        int cliente = 0;
+        QVERIFY(IdentificaCliente(*m_dm, 1, config, 10, &cliente));
+        QCOMPARE(cliente, 10);
+        QVERIFY(habilitada);
+        QVERIFY(status.isEmpty());
+        QCOMPARE(caixas.caixas, (QList<MensagensRoteiro::Caixa>{
+                                    {Mensagens::Tipo::Atencao, TituloPadrao,
+                                     QStringLiteral("Sensor de Biometria não encontrado!")}}));
+
+        // The next dialog of the same run says nothing about the reader.
+        caixas.limpar();
         TFrmSenhaCli dlg(*m_dm, 1, config);
         dlg.setSolicitaSenha(true);
         dlg.codCli = 10;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("StatusPainel1"))->text(), QStringLiteral(" [ F8 = Biometria ]"));
         QLineEdit *edSenha = caixa(&dlg, "edSenha");
         QTRY_COMPARE(QApplication::focusWidget(), edSenha);
         QTest::keyClick(edSenha, Qt::Key_F8);
-        QTest::qWait(50);
+        QTest::keyClicks(edSenha, QStringLiteral("ab.1"));
+        QTest::keyClick(edSenha, Qt::Key_Return);
+        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Senha Inválida!")});
         QVERIFY(dlg.isVisible());
-        QCOMPARE(dlg.Cliente(), 0);
-        dlg.reject();
+        QTest::keyClicks(edSenha, QStringLiteral("Ab.1"));
+        QTest::keyClick(edSenha, Qt::Key_Return);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(TFrmSenhaCli::Yes));
+        QCOMPARE(dlg.Cliente(), 10);
+        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Senha Inválida!")});
     }
 
     void roteiroSubstituiODialogo()

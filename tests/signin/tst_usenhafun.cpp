@@ -1,5 +1,6 @@
 #include "BancoTeste.h"
 #include "IdentificacaoRoteiro.h"
+#include "LeitorBiometrico.h"
 #include "MensagensRoteiro.h"
 #include "StationSettings.h"
 #include "TempStation.h"
@@ -20,6 +21,34 @@ using quelvo::test::IdentificacaoRoteiro;
 using quelvo::test::MensagensRoteiro;
 using quelvo::test::TempStation;
 using quelvo::test::TestDatabase;
+
+namespace {
+
+// A connected reader that recognises one finger.
+class LeitorConectado final : public LeitorBiometrico
+{
+public:
+    explicit LeitorConectado(int codigo) : m_codigo(codigo) {}
+    bool inicializa() override { return true; }
+    void adicionaModelo(Slot, const QString &, int) override {}
+    bool presente() override { return true; }
+    bool abre() override { return true; }
+    bool captura() override { return true; }
+    int identifica(Slot, int *) override { return m_codigo; }
+    void fecha() override {}
+
+private:
+    int m_codigo;
+};
+
+// Installs a reader for one test.
+struct LeitorInstalado
+{
+    explicit LeitorInstalado(LeitorBiometrico *leitor) { LeitorBiometrico::instalar(leitor); }
+    ~LeitorInstalado() { LeitorBiometrico::instalar(nullptr); }
+};
+
+} // namespace
 
 class TestUSenhaFun : public QObject
 {
@@ -131,20 +160,98 @@ private slots:
         QVERIFY(caixas.caixas.isEmpty());
     }
 
-    void biometriaSemLeitor()
+    // A station on the default switches (fingerprints first) or with F8 only,
+    // without a reader: the menus' sequence identifies by typed code and
+    // password, F8 does nothing, and the missing reader is announced once per
+    // run, not at every dialog.
+    void semLeitor_data()
     {
+        QTest::addColumn<bool>("soBioIni");
+        QTest::newRow("fingerprint first") << true;
+        QTest::newRow("F8 only") << false;
+    }
+    void semLeitor()
+    {
+        QFETCH(bool, soBioIni);
+        const std::unique_ptr<LeitorBiometrico> desteBuild = LeitorBiometrico::cria(); // a fresh run's reader
+        LeitorInstalado instalado(desteBuild.get());
         MensagensRoteiro caixas;
         TConfigGeral config;
         config.HabilitaBiometria = true;
         config.SoBioFun = true;
+        config.SoBioIni = soBioIni;
+
+        bool habilitados = false;
+        QString status = QStringLiteral("?");
+        QTimer::singleShot(0, this, [&] {
+            const auto fecha = qScopeGuard([] {
+                if (QWidget *w = QApplication::activeModalWidget())
+                    w->close();
+            });
+            auto *dlg = qobject_cast<TFrmSenhaFun *>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            QVERIFY(QTest::qWaitForWindowActive(dlg));
+            QLineEdit *edCodigo = caixa(dlg, "edCodigo");
+            QLineEdit *edSenha = caixa(dlg, "edSenha");
+            QTRY_COMPARE(caixas.caixas.size(), 1);
+            habilitados = edCodigo->isEnabled() && edSenha->isEnabled();
+            status = dlg->findChild<QLabel *>(QStringLiteral("StatusPainel1"))->text();
+            QCOMPARE(QApplication::focusWidget(), edCodigo);
+            QTest::keyClicks(edCodigo, QStringLiteral("2"));
+            QTest::keyClick(edCodigo, Qt::Key_Return);
+            QTest::keyClicks(edSenha, QStringLiteral("Ab.1"));
+            QTest::keyClick(edSenha, Qt::Key_Return);
+        });
+        int funcionario = 0;
+        QVERIFY(IdentificaFuncionario(*m_dm, 1, config, QStringLiteral(" Senha de Funcionário"), true,
+                                      QStringLiteral("CHK_SANGRIAS"), &funcionario));
+        QCOMPARE(funcionario, 2);
+        QVERIFY(habilitados);
+        QVERIFY(status.isEmpty());
+        QCOMPARE(caixas.caixas, (QList<MensagensRoteiro::Caixa>{
+                                    {Mensagens::Tipo::Atencao, TituloPadrao,
+                                     QStringLiteral("Sensor de Biometria não encontrado!")}}));
+
+        // The next dialog of the same run says nothing about the reader.
+        caixas.limpar();
         TFrmSenhaFun dlg(*m_dm, 1, config);
+        dlg.setSolicitaSenha(true);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("StatusPainel1"))->text(), QStringLiteral(" [ F8 = Biometria ]"));
-        QTest::keyClick(caixa(&dlg, "edCodigo"), Qt::Key_F8);
-        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Sensor de Biometria não encontrado!")});
-        QTRY_VERIFY(!dlg.isVisible());
+        QLineEdit *edCodigo = caixa(&dlg, "edCodigo");
+        QLineEdit *edSenha = caixa(&dlg, "edSenha");
+        QTRY_COMPARE(QApplication::focusWidget(), edCodigo);
+        QTest::keyClick(edCodigo, Qt::Key_F8);
+        QTest::keyClicks(edCodigo, QStringLiteral("1"));
+        QTest::keyClick(edCodigo, Qt::Key_Return);
+        QTest::keyClicks(edSenha, QStringLiteral("1112"));
+        QTest::keyClick(edSenha, Qt::Key_Return);
+        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Senha Inválida!")});
+        QVERIFY(dlg.isVisible());
+        QTest::keyClick(edSenha, Qt::Key_Escape);
+        QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(TFrmSenhaFun::No));
+        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Senha Inválida!")});
+    }
+
+    // With a reader connected, the default switches start on the finger.
+    void comLeitorComecaPeloDedo()
+    {
+        LeitorConectado leitor(1);
+        LeitorInstalado instalado(&leitor);
+        MensagensRoteiro caixas;
+        TConfigGeral config;
+        config.HabilitaBiometria = config.SoBioFun = config.SoBioIni = true;
+        TFrmSenhaFun dlg(*m_dm, 1, config);
+        dlg.setSolicitaSenha(true);
+        dlg.show();
+        QVERIFY(!caixa(&dlg, "edCodigo")->isEnabled());
+        QVERIFY(!caixa(&dlg, "edSenha")->isEnabled());
+        QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("StatusPainel1"))->text(), QStringLiteral(" [ F8 = Biometria ]"));
+        QTRY_VERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(TFrmSenhaFun::Yes));
+        QCOMPARE(dlg.Funcionario(), 1);
+        QVERIFY(caixas.caixas.isEmpty());
     }
 
     void roteiroSubstituiODialogo()
