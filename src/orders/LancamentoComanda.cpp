@@ -23,6 +23,19 @@ struct NumeroOcupado
 {
 };
 
+// A price or total the item's columns cannot hold.
+struct ValorForaDoLimite
+{
+    QString texto;
+};
+
+// Integer digits a decimal column of CMD_ITEM holds.
+int digitosInteiros(const QString &coluna)
+{
+    const int d = schema::digitosInteiros(QStringLiteral("CMD_ITEM"), coluna);
+    return d > 0 ? d : Valor::DigitosInteirosBanco;
+}
+
 QVariant nulo() { return QVariant(QMetaType(QMetaType::Int)); }
 QVariant opcional(const std::optional<int> &v) { return v ? QVariant(*v) : nulo(); }
 std::optional<int> inteiro(const QVariant &v)
@@ -341,42 +354,12 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
         return r;
     }
     // The item's decimal columns take only so many digits, and engines do not
-    // agree on more: the quantity, the price and the total are checked before
-    // anything is written, so that every engine refuses the same item.
-    try {
-        const auto digitos = [](const char *coluna) {
-            const int d = schema::digitosInteiros(QStringLiteral("CMD_ITEM"), QLatin1String(coluna));
-            return d > 0 ? d : Valor::DigitosInteirosBanco;
-        };
-        if (!quantidade.cabeEm(digitos("VLR_QTDE"))) {
-            MensagemAtencao(QStringLiteral("Quantidade Inválida!"));
-            r.situacao = S::QuantidadeInvalida;
-            return r;
-        }
-        // The price the item will take: the open header's customer, or the
-        // one typed for a new quote.
-        int codCli = 0;
-        if (m_cabecalho && !m_numeroGerado)
-            codCli = m_cabecalho->codCli;
-        else if (m_tipoDoc == QLatin1String("D"))
-            codCli = entrada.cliente.codCli.trimmed().toInt();
-        const Valor preco = (m_tipoDoc == QLatin1String("D") && m_config.MostraPreco && entrada.precoManual)
-                                ? *entrada.precoManual
-                                : produto.ConsultaPrecoProduto(codCli);
-        if (!preco.cabeEm(digitos("VLR_PRECO"))) {
-            MensagemAtencao(QStringLiteral("Preço Inválido!"));
-            r.situacao = S::QuantidadeInvalida;
-            return r;
-        }
-        if (!preco.vezesAte(quantidade, digitos("VLR_TOTAL"))) {
-            MensagemAtencao(QStringLiteral("Total do item acima do valor máximo permitido!"));
-            r.situacao = S::QuantidadeInvalida;
-            return r;
-        }
-    } catch (const Error &e) {
-        m_verificaConexao = true;
-        MensagemErro(QStringLiteral("Problemas ao gravar tabela CMD_ITEM ") + e.message());
-        r.situacao = S::Erro;
+    // agree on more: the quantity here, the price and the total once the
+    // price is known, are checked before anything is written, so that every
+    // engine refuses the same item.
+    if (!quantidade.cabeEm(digitosInteiros(QStringLiteral("VLR_QTDE")))) {
+        MensagemAtencao(QStringLiteral("Quantidade Inválida!"));
+        r.situacao = S::QuantidadeInvalida;
         return r;
     }
     const ProdutoCarregado item = *produto.produto();
@@ -449,6 +432,10 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
                     r.preco = (m_tipoDoc == QLatin1String("D") && m_config.MostraPreco && entrada.precoManual)
                                   ? *entrada.precoManual
                                   : produto.ConsultaPrecoProduto(cab->codCli);
+                    if (!r.preco.cabeEm(digitosInteiros(QStringLiteral("VLR_PRECO"))))
+                        throw ValorForaDoLimite{QStringLiteral("Preço Inválido!")};
+                    if (!r.preco.vezesAte(quantidade, digitosInteiros(QStringLiteral("VLR_TOTAL"))))
+                        throw ValorForaDoLimite{QStringLiteral("Total do item acima do valor máximo permitido!")};
                     r.total = r.preco.vezes(quantidade);
                     r.acrescimo = calculaAcrescimo(item.codDepart, r.total);
                     ResultadoSql q = m_dm.ExecutaSQL_2(
@@ -490,6 +477,12 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
             r.situacao = S::EmFechamento;
             return r;
         }
+    } catch (const ValorForaDoLimite &v) {
+        // Rolled back with the header the item would have opened.
+        m_cabecalho.reset();
+        MensagemAtencao(v.texto);
+        r.situacao = S::QuantidadeInvalida;
+        return r;
     } catch (const Error &e) {
         m_cabecalho.reset();
         MensagemErro(QStringLiteral("Problemas ao gravar tabela CMD_ITEM ") + e.message());
