@@ -195,6 +195,11 @@ bool HabilitaMenus(TConfigGeral &c, const QString &pasta)
     c.posprinter_corte = ini->texto(PosPrinter, QStringLiteral("corte"), QStringLiteral("PARCIAL"));
     c.posprinter_avanco = ini->inteiroTexto(PosPrinter, QStringLiteral("avanco"), QStringLiteral("2"));
     c.posprinter_qrcode = ini->inteiroTexto(PosPrinter, QStringLiteral("qrcode"), QStringLiteral("25"));
+    c.posprinter_portas_sem_status.clear();
+    for (const QString &porta :
+         ini->texto(PosPrinter, QStringLiteral("PortasSemStatus"), QString()).split(u';'))
+        if (!porta.trimmed().isEmpty())
+            c.posprinter_portas_sem_status << porta.trimmed();
     c.MensagemAdicionalConferencia =
         ini->texto(Atendimento, QStringLiteral("MensagemAdicionalConferencia"), QString());
     return true;

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 namespace quelvo {
 
@@ -42,6 +43,10 @@ struct TConfigGeral
     QString posprinter_corte;
     int posprinter_avanco = 0;
     int posprinter_qrcode = 0;
+    // [POSPRINTER] PortasSemStatus: ports (as written in the printer
+    // registry, ";" between them) whose printers cannot answer the status
+    // request; their jobs count as printed once written.
+    QStringList posprinter_portas_sem_status;
     QString MensagemAdicionalConferencia;
 
     bool operator==(const TConfigGeral &) const = default;

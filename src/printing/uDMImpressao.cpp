@@ -70,6 +70,11 @@ QString TDMImpressao::PrefixoPorta(const QString &nome)
     return QStringLiteral("RAW");
 }
 
+bool TDMImpressao::PortaSemStatus(const QString &porta) const
+{
+    return m_config.posprinter_portas_sem_status.contains(porta.trimmed(), Qt::CaseInsensitive);
+}
+
 QString TDMImpressao::ArquivoLog() const
 {
     return ArquivoNaPasta(QStringLiteral("ACBrPosLog.txt"), m_pasta);
@@ -94,6 +99,7 @@ void TDMImpressao::ConfigurarACBrPos(const QString &nome, const QString &prefixo
         c.espacoEntreLinhas = 20;
         c.qrLarguraModulo = 4;
         c.qrNivelErro = 0;
+        c.pedirStatus = !PortaSemStatus(nome) && !PortaSemStatus(c.porta);
         ACBrPosPrinter1.configurar(c);
         if (!ACBrPosPrinter1.ativa())
             ACBrPosPrinter1.ativar();

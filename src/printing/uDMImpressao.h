@@ -59,12 +59,16 @@ public:
     static QString PrefixoPorta(const QString &nome);
 
     // Reconfigures the driver for the port `nome` (or prefixo:nome) from
-    // [POSPRINTER] modelo, corte and avanco, and activates it. Throws
-    // quelvo::Error "Erro ao configurar ACBrPos: " + why.
+    // [POSPRINTER] modelo, corte and avanco, and activates it. A port listed
+    // in [POSPRINTER] PortasSemStatus (any letter case) is not asked for the
+    // status after its jobs. Throws quelvo::Error "Erro ao configurar
+    // ACBrPos: " + why.
     void ConfigurarACBrPos(const QString &nome, const QString &prefixo, int colunas);
     // Appends vAvanco empty lines and "</corte>" to texto (the caller's list
     // changes), prints it on the configured driver and answers
-    // "Impressão finalizada.". Throws quelvo::Error "Erro ao imprimir ACBrPos: " + why.
+    // "Impressão finalizada.". On TCP and serial ports that means the
+    // printer answered the status request after the job. Throws
+    // quelvo::Error "Erro ao imprimir ACBrPos: " + why.
     QString ImprimirACBrPos(QStringList &texto);
 
     // A finished 40-column text job for the printer chosen for it. The
@@ -93,6 +97,9 @@ public:
     std::unique_ptr<TelaImpressao> AbrirTela(const QString &impressora);
     // The PDF file the last AbrirTela opened; empty when it opened a printer.
     const QString &ultimoPdf() const { return m_ultimoPdf; }
+
+    // True when the port is in [POSPRINTER] PortasSemStatus.
+    bool PortaSemStatus(const QString &porta) const;
 
     // Writes the lines at x = 0 from the top, with page breaks, then the 13
     // feed lines. The document must have begun.

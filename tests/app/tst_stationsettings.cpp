@@ -128,6 +128,7 @@ void TestStationSettings::mainWindowKeys()
                   "HabilitaKitProd=Nao\r\n"
                   "[POSPRINTER]\r\n"
                   "impressora=COM3\r\nmodelo=daruma\r\ncorte=total\r\navanco=5\r\nqrcode=40\r\n"
+                  "PortasSemStatus= com3 ;TCP:10.0.0.5:9100;;\r\n"
                   "[OR\307AMENTO]\r\n"
                   "MostrarPreco=Sim\r\n");
     TConfigGeral c;
@@ -155,6 +156,8 @@ void TestStationSettings::mainWindowKeys()
     QCOMPARE(c.posprinter_corte, QStringLiteral("total"));
     QCOMPARE(c.posprinter_avanco, 5);
     QCOMPARE(c.posprinter_qrcode, 40);
+    QCOMPARE(c.posprinter_portas_sem_status,
+             (QStringList{QStringLiteral("com3"), QStringLiteral("TCP:10.0.0.5:9100")}));
     QCOMPARE(c.MensagemAdicionalConferencia, QStringLiteral("Obrigado|Volte sempre"));
 }
 

@@ -2,12 +2,15 @@
 set(QUELVO_POS_TESTS ${CMAKE_CURRENT_LIST_DIR}/pos)
 
 # The decoder and the receipt of the golden files, shared by the tests and
-# the generator.
+# the generator; the printers at the far end of a TCP connection or a serial
+# line, shared with the print service tests.
 add_library(quelvo_pos_testsupport STATIC
   ${QUELVO_POS_TESTS}/DecodificadorPos.h ${QUELVO_POS_TESTS}/DecodificadorPos.cpp
-  ${QUELVO_POS_TESTS}/TrabalhosPos.h)
+  ${QUELVO_POS_TESTS}/TrabalhosPos.h
+  ${QUELVO_POS_TESTS}/ImpressoraDeTeste.h ${QUELVO_POS_TESTS}/ImpressoraDeTeste.cpp
+  ${QUELVO_POS_TESTS}/LinhaSerialDeTeste.h ${QUELVO_POS_TESTS}/LinhaSerialDeTeste.cpp)
 target_include_directories(quelvo_pos_testsupport PUBLIC ${QUELVO_POS_TESTS})
-target_link_libraries(quelvo_pos_testsupport PUBLIC quelvo_common quelvo_pos Qt6::Core)
+target_link_libraries(quelvo_pos_testsupport PUBLIC quelvo_common quelvo_pos Qt6::Core Qt6::Network Qt6::SerialPort)
 
 # Writes the golden files; run by hand only (see gerar_golden.cpp).
 add_executable(quelvo-pos-gerar-golden ${QUELVO_POS_TESTS}/gerar_golden.cpp)

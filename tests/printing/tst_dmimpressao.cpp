@@ -1,4 +1,6 @@
 #include "Error.h"
+#include "ImpressoraDeTeste.h"
+#include "LinhaSerialDeTeste.h"
 #include "PaginaTeste.h"
 #include "TelaGravada.h"
 #include "TempStation.h"
@@ -11,8 +13,10 @@
 #include <QtTest>
 
 using namespace quelvo;
+using quelvo::test::ImpressoraDeTeste;
 using quelvo::test::TelaGravada;
 using quelvo::test::TempStation;
+using Comportamento = quelvo::test::ImpressoraDeTeste::Comportamento;
 
 namespace {
 
@@ -344,6 +348,115 @@ private slots:
             QVERIFY2(e.message().startsWith(QStringLiteral("Problemas ao realizar impressão Erro ao configurar ACBrPos: ")),
                      qPrintable(e.message()));
         }
+    }
+
+    // The test page asks a network printer for its status like every other
+    // job: it went out only when the printer answered.
+    void paginaTesteConfirmada_data()
+    {
+        QTest::addColumn<Comportamento>("comportamento");
+        QTest::addColumn<QString>("motivo"); // empty: printed
+        QTest::newRow("answers") << Comportamento::Responde << QString();
+        QTest::newRow("closes at once") << Comportamento::AceitaEFecha << t("a impressora fechou a conexão");
+    }
+    void paginaTesteConfirmada()
+    {
+        QFETCH(Comportamento, comportamento);
+        QFETCH(QString, motivo);
+        const auto rede = ImpressoraDeTeste::tcp(comportamento);
+        QVERIFY2(rede->erro().isEmpty(), qPrintable(rede->erro()));
+        TempStation st;
+        TDMImpressao imp(configPos(QStringLiteral("EPSON"), QStringLiteral("TOTAL"), 1), st.path());
+        QString erro;
+        try {
+            PaginaTeste::Imprimir(imp, QStringLiteral("BAR"), rede->porta());
+        } catch (const Error &e) {
+            erro = e.message();
+        }
+        imp.ACBrPosPrinter1.desativar();
+        if (motivo.isEmpty()) {
+            QCOMPARE(erro, QString());
+            QCOMPARE(rede->respostas(), 1);
+            QVERIFY(rede->recebido().contains("Porta: " + rede->porta().toUtf8()));
+            QVERIFY(rede->recebido().endsWith(QByteArray("\x1Dr\x01", 3)));
+            return;
+        }
+        QVERIFY2(
+            erro.startsWith(QStringLiteral("Problemas ao realizar impressão Erro ao imprimir ACBrPos: ")) &&
+                erro.endsWith(QStringLiteral(": ") + motivo),
+            qPrintable(erro));
+        QCOMPARE(rede->respostas(), 0);
+    }
+
+    // [POSPRINTER] PortasSemStatus names ports as the printer registry
+    // writes them, in any letter case.
+    void portasSemStatus_data()
+    {
+        QTest::addColumn<QStringList>("semStatus");
+        QTest::addColumn<QString>("porta");
+        QTest::addColumn<bool>("pedirStatus");
+        QTest::newRow("nothing listed") << QStringList() << t("FILE:saida.prn") << true;
+        QTest::newRow("listed as written")
+            << lista({"COM3", "FILE:saida.prn"}) << t("FILE:saida.prn") << false;
+        QTest::newRow("other letter case") << lista({"file:SAIDA.prn"}) << t("FILE:saida.prn") << false;
+        QTest::newRow("another port listed") << lista({"FILE:outra.prn"}) << t("FILE:saida.prn") << true;
+    }
+    void portasSemStatus()
+    {
+        QFETCH(QStringList, semStatus);
+        QFETCH(QString, porta);
+        QFETCH(bool, pedirStatus);
+        TempStation st;
+        TConfigGeral geral = configPos(QStringLiteral("EPSON"), QString(), 0);
+        geral.posprinter_portas_sem_status = semStatus;
+        TDMImpressao imp(geral, st.path());
+        imp.ConfigurarACBrPos(porta, TDMImpressao::PrefixoPorta(porta), 40);
+        QCOMPARE(imp.ACBrPosPrinter1.configuracao().pedirStatus, pedirStatus);
+    }
+
+    // A serial printer that cannot answer fails every job until its port is
+    // listed in PortasSemStatus; then its jobs go out without the request.
+    void portaSemStatusNaLinhaSerial_data()
+    {
+        QTest::addColumn<bool>("listada");
+        QTest::newRow("not listed") << false;
+        QTest::newRow("listed, other letter case") << true;
+    }
+    void portaSemStatusNaLinhaSerial()
+    {
+        QFETCH(bool, listada);
+        quelvo::test::LinhaSerialDeTeste linha;
+        QVERIFY2(linha.erro().isEmpty(), qPrintable(linha.erro()));
+        const auto impressora = ImpressoraDeTeste::serial(linha.impressora(), Comportamento::LeSemResponder);
+        QVERIFY2(impressora->erro().isEmpty(), qPrintable(impressora->erro()));
+        TempStation st;
+        TConfigGeral geral = configPos(QStringLiteral("EPSON"), QString(), 0);
+        if (listada)
+            geral.posprinter_portas_sem_status =
+                QStringList{QStringLiteral("COM9"), linha.estacao().toUpper()};
+        TDMImpressao imp(geral, st.path());
+        QStringList linhas{QStringLiteral("CUPOM SERIAL")};
+        QString erro;
+        try {
+            imp.ImprimirTexto(linhas, linha.estacao());
+        } catch (const Error &e) {
+            erro = e.message();
+        }
+        imp.ACBrPosPrinter1.desativar();
+        if (!listada) {
+            QCOMPARE(erro, QStringLiteral(
+                               "Erro ao imprimir ACBrPos: Não foi possível confirmar a impressão na porta "
+                               "%1: a impressora não respondeu em 3 s")
+                               .arg(linha.estacao()));
+            return;
+        }
+        QCOMPARE(erro, QString());
+        QElapsedTimer espera;
+        espera.start();
+        while (!impressora->recebido().contains("CUPOM SERIAL") && espera.elapsed() < 5000)
+            QThread::msleep(20);
+        QVERIFY(impressora->recebido().contains("CUPOM SERIAL"));
+        QVERIFY(!impressora->recebido().contains(QByteArray("\x1Dr\x01", 3)));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "BancoTeste.h"
 #include "Error.h"
 #include "ImpressaoComanda.h"
+#include "ImpressoraDeTeste.h"
 #include "MensagensRoteiro.h"
 #include "TelaGravada.h"
 #include "TestDatabase.h"
@@ -10,14 +11,14 @@
 
 #include <QSqlQuery>
 #include <QThread>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 
 #include <atomic>
 
 using namespace quelvo;
 using quelvo::test::BancoTeste;
+using quelvo::test::ImpressoraDeTeste;
+using Comportamento = quelvo::test::ImpressoraDeTeste::Comportamento;
 using quelvo::test::MensagensRoteiro;
 using quelvo::test::TelaGravada;
 
@@ -464,24 +465,44 @@ private slots:
     // When one printer fails its items stay unprinted while the other
     // printer's ticket prints and is marked; once it is mended the missing
     // ticket prints, and every ticket has printed exactly once. A file port in
-    // a missing folder and a network printer that refuses the connection.
+    // a missing folder, and network printers that refuse the connection,
+    // close it at once or never read: none of them answered the status
+    // request, so none had the ticket.
     void impressoraComFalha_data()
     {
         QTest::addColumn<bool>("rede");
-        QTest::newRow("file") << false;
-        QTest::newRow("network") << true;
+        QTest::addColumn<Comportamento>("defeito");
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("motivo");
+        const QString configurar =
+            t("Problemas ao realizar impressão Erro ao configurar ACBrPos: Não foi possível "
+              "abrir a porta ");
+        const QString imprimir =
+            t("Problemas ao realizar impressão Erro ao imprimir ACBrPos: Não foi possível ");
+        QTest::newRow("file") << false << Comportamento::Responde
+                              << configurar + t("FILE:nao-existe/choperia.prn: ") << QString();
+        QTest::newRow("refuses") << true << Comportamento::Recusa << configurar + t("TCP:127.0.0.1:")
+                                 << t("conexão recusada por 127.0.0.1");
+        QTest::newRow("accepts and closes")
+            << true << Comportamento::AceitaEFecha << imprimir << t("a impressora fechou a conexão");
+        QTest::newRow("accepts, never reads")
+            << true << Comportamento::NuncaLe << imprimir + t("confirmar a impressão na porta TCP:127.0.0.1:")
+            << t("a impressora não respondeu em 3 s");
     }
     void impressoraComFalha()
     {
         QFETCH(bool, rede);
+        QFETCH(Comportamento, defeito);
+        QFETCH(QString, inicio);
+        QFETCH(QString, motivo);
         Loja &l = loja();
         MensagensRoteiro roteiro;
-        QTcpServer servidor;
+        std::unique_ptr<ImpressoraDeTeste> choperiaDeRede;
         QString porta = QStringLiteral("FILE:nao-existe/choperia.prn");
         if (rede) {
-            QVERIFY(servidor.listen(QHostAddress::LocalHost));
-            porta = QStringLiteral("TCP:127.0.0.1:%1").arg(servidor.serverPort());
-            servidor.close(); // nobody listens there now
+            choperiaDeRede = ImpressoraDeTeste::tcp(defeito);
+            QVERIFY2(choperiaDeRede->erro().isEmpty(), qPrintable(choperiaDeRede->erro()));
+            porta = choperiaDeRede->porta();
         }
         l.sql(QStringLiteral("UPDATE CMD_IMPRESSAO SET PORTA_IMPRESSAO = ? WHERE DESCRICAO = 'CHOPERIA'"), {porta});
         const DocumentoImpressao doc = l.documento(++m_numero);
@@ -494,19 +515,22 @@ private slots:
         QVERIFY(!ic.ImprimeQuelvoComAviso(doc));
         QCOMPARE(roteiro.caixas.size(), 1);
         QCOMPARE(roteiro.caixas.first().tipo, Mensagens::Tipo::Erro);
-        QVERIFY2(roteiro.caixas.first().texto.startsWith(
-                     QStringLiteral("Problemas ao realizar impressão Erro ao configurar ACBrPos: Não foi possível")),
-                 qPrintable(roteiro.caixas.first().texto));
+        const QString aviso = roteiro.caixas.first().texto;
+        QVERIFY2(aviso.startsWith(inicio) && aviso.contains(porta) &&
+                     (motivo.isEmpty() ? aviso.size() > inicio.size()
+                                       : aviso.contains(QStringLiteral(": ") + motivo)),
+                 qPrintable(aviso));
         QCOMPARE(l.status(cafe), QStringLiteral("T"));
         QCOMPARE(l.status(chope), QString());
 
+        // Mended: the printer restarted and answers, or the folder is right.
         if (rede) {
-            QVERIFY(servidor.listen(QHostAddress::LocalHost));
-            porta = QStringLiteral("TCP:127.0.0.1:%1").arg(servidor.serverPort());
+            choperiaDeRede->setComportamento(Comportamento::Responde);
         } else {
             porta = QStringLiteral("FILE:choperia.prn");
+            l.sql(QStringLiteral("UPDATE CMD_IMPRESSAO SET PORTA_IMPRESSAO = ? WHERE DESCRICAO = 'CHOPERIA'"),
+                  {porta});
         }
-        l.sql(QStringLiteral("UPDATE CMD_IMPRESSAO SET PORTA_IMPRESSAO = ? WHERE DESCRICAO = 'CHOPERIA'"), {porta});
         const QByteArray choperiaAntes = l.banco.station().read(QStringLiteral("choperia.prn"));
         QCOMPARE(ic.ImprimeQuelvo(doc).tickets, 1);
         QCOMPARE(ic.ImprimeQuelvo(doc).tickets, 0);
@@ -515,18 +539,12 @@ private slots:
         QCOMPARE(l.status(chope), QStringLiteral("T"));
         QCOMPARE(ocorrencias(l.banco.station().read(QStringLiteral("cafeteria.prn")).mid(cafeteriaAntes.size()), marca),
                  1);
-        QByteArray choperia;
-        if (rede) {
-            while (servidor.hasPendingConnections() || servidor.waitForNewConnection(1000)) {
-                QTcpSocket *c = servidor.nextPendingConnection();
-                while (c->state() == QAbstractSocket::ConnectedState && c->waitForReadyRead(1000))
-                    choperia += c->readAll();
-                choperia += c->readAll();
-            }
-        } else {
-            choperia = l.banco.station().read(QStringLiteral("choperia.prn")).mid(choperiaAntes.size());
-        }
+        const QByteArray choperia =
+            rede ? choperiaDeRede->recebido()
+                 : l.banco.station().read(QStringLiteral("choperia.prn")).mid(choperiaAntes.size());
         QCOMPARE(ocorrencias(choperia, marca), 1);
+        if (rede)
+            QCOMPARE(choperiaDeRede->respostas(), 1);
         l.sql(QStringLiteral("UPDATE CMD_IMPRESSAO SET PORTA_IMPRESSAO = 'FILE:choperia.prn' "
                              "WHERE DESCRICAO = 'CHOPERIA'"));
     }

@@ -6,8 +6,13 @@ namespace quelvo::pos {
 
 namespace {
 
+constexpr char ENQ = 0x05;
+constexpr char DLE = 0x10;
+constexpr char EOT = 0x04;
 constexpr char ESC = 0x1B;
 constexpr char GS = 0x1D;
+constexpr quint8 XON = 0x11;
+constexpr quint8 XOFF = 0x13;
 
 QByteArray bytes(std::initializer_list<int> lista)
 {
@@ -66,9 +71,66 @@ QByteArray qrDaruma(const QByteArray &dados, int modulo, int nivelErro)
     return b;
 }
 
+// Epson ESC/POS: every status byte has fixed bits that tell whose it is.
+// GS r answers 0xx0xxxx; DLE EOT 0xx1xx10 (bit 3: offline); an automatic
+// status, when the printer has it on, is four bytes from a first 0xx1xx00,
+// XOFF not counted; XON and XOFF themselves may come in between.
+LeituraStatus lerStatusEpson(QByteArrayView recebidos)
+{
+    LeituraStatus s;
+    int restoAutomatico = 0;
+    for (const char c : recebidos) {
+        const auto b = quint8(c);
+        if (b == XON || b == XOFF)
+            continue;
+        if (restoAutomatico > 0) {
+            --restoAutomatico;
+        } else if ((b & 0x93) == 0x10) {
+            restoAutomatico = 3;
+        } else if ((b & 0x93) == 0x12) {
+            ++s.sinaisDeVida;
+            s.foraDeLinha = (b & 0x08) != 0;
+        } else if ((b & 0x90) == 0x00) {
+            s.resposta = QByteArray(1, c);
+            return s;
+        }
+    }
+    return s;
+}
+
+// Bematech GS F8h 1 (extended status): five bytes, 1xxxxx00, xxxx0xx1,
+// 1xx1xx00, 1x01x0x1, 0xxxxxxx. Bytes before a group that fits are skipped.
+LeituraStatus lerStatusBematech(QByteArrayView recebidos)
+{
+    static constexpr quint8 mascara[] = {0x83, 0x09, 0x93, 0xBB, 0x80};
+    static constexpr quint8 valor[] = {0x80, 0x01, 0x90, 0x91, 0x00};
+    LeituraStatus s;
+    for (qsizetype i = 0; i + 5 <= recebidos.size(); ++i) {
+        bool confere = true;
+        for (int j = 0; j < 5 && confere; ++j)
+            confere = (quint8(recebidos[i + j]) & mascara[j]) == valor[j];
+        if (confere) {
+            s.resposta = recebidos.sliced(i, 5).toByteArray();
+            break;
+        }
+    }
+    return s;
+}
+
+// Daruma ENQ: one byte, whatever it holds.
+LeituraStatus lerStatusDaruma(QByteArrayView recebidos)
+{
+    LeituraStatus s;
+    if (!recebidos.isEmpty())
+        s.resposta = recebidos.first(1).toByteArray();
+    return s;
+}
+
 // Epson ESC/POS. ESC t 2 selects code page 850. The cuts are GS V 0 (full)
 // and GS V 1 (partial), which cut where the paper stands: the feed lines of
 // the tag </corte> bring the last printed line past the blade first.
+// GS r 1 (paper sensor status) waits its turn behind the job; DLE EOT 1
+// (printer status) is answered the moment it arrives.
 const ComandosModelo epson{
     .inicializar = bytes({ESC, '@'}),
     .paginaCodigo850 = bytes({ESC, 't', 2}),
@@ -80,10 +142,16 @@ const ComandosModelo epson{
     .corteTotal = bytes({GS, 'V', 0}),
     .corteParcial = bytes({GS, 'V', 1}),
     .qrCode = qrEpson,
+    .pedidoStatus = bytes({GS, 'r', 1}),
+    .pedidoVida = bytes({DLE, EOT, 1}),
+    .lerStatus = lerStatusEpson,
 };
 
 // Bematech ESC/Bema: code page through GS t (2 = 850), bold ESC E / ESC F,
-// full cut ESC w, partial cut ESC m.
+// full cut ESC w, partial cut ESC m. Status by GS F8h 1, the extended status
+// the maker has applications read after each block they print; its manual
+// does not say whether the printer answers it in turn, so an answer only
+// tells that the printer is there and reading. No separate real-time request.
 const ComandosModelo bematech{
     .inicializar = bytes({ESC, '@'}),
     .paginaCodigo850 = bytes({GS, 't', 2}),
@@ -95,6 +163,9 @@ const ComandosModelo bematech{
     .corteTotal = bytes({ESC, 'w'}),
     .corteParcial = bytes({ESC, 'm'}),
     .qrCode = qrBematech,
+    .pedidoStatus = bytes({GS, 0xF8, '1'}),
+    .pedidoVida = {},
+    .lerStatus = lerStatusBematech,
 };
 
 // Daruma: its character table is code page 850 from power-on, so no table is
@@ -111,6 +182,9 @@ const ComandosModelo daruma{
     .corteTotal = bytes({ESC, 'm'}),
     .corteParcial = bytes({ESC, 'm'}),
     .qrCode = qrDaruma,
+    .pedidoStatus = bytes({ENQ}),
+    .pedidoVida = {},
+    .lerStatus = lerStatusDaruma,
 };
 
 } // namespace

@@ -3,8 +3,18 @@
 #include "ImpressoraPos.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 namespace quelvo::pos {
+
+// What the bytes a printer sent back after a status request hold, read from
+// their start.
+struct LeituraStatus
+{
+    QByteArray resposta;      // the answer to pedidoStatus; empty until it is whole
+    int sinaisDeVida = 0;     // answers to pedidoVida
+    bool foraDeLinha = false; // the last of them says the printer has stopped
+};
 
 // The byte sequences of one printer protocol. Everything that differs between
 // models lives in this table; the tag translation only asks it for bytes.
@@ -24,6 +34,16 @@ struct ComandosModelo
     // (1..16) and the error level 0 = L .. 3 = H. Throws quelvo::Error when
     // the data does not fit the protocol.
     QByteArray (*qrCode)(const QByteArray &dados, int modulo, int nivelErro);
+
+    // Whether the printer took a job. pedidoStatus goes after the job's
+    // bytes; the printer answers it in turn, once what came before it has
+    // been processed. pedidoVida (empty when the model has none) is answered
+    // at once even with data still waiting in the printer: it tells a printer
+    // busy with a long job from a dead one. lerStatus finds both answers
+    // among whatever else the printer sends.
+    QByteArray pedidoStatus;
+    QByteArray pedidoVida;
+    LeituraStatus (*lerStatus)(QByteArrayView recebidos);
 };
 
 const ComandosModelo &comandosDoModelo(Modelo modelo);

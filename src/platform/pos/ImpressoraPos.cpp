@@ -1,10 +1,14 @@
 #include "ImpressoraPos.h"
 
+#include "ComandosModelo.h"
 #include "Error.h"
 #include "StationFiles.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
+
+#include <algorithm>
 
 namespace quelvo::pos {
 
@@ -103,9 +107,86 @@ void ImpressoraPos::imprimir(const QString &textoComTags)
               cabecalho(m_config.porta, QStringLiteral("%1 bytes").arg(bytes.size())) + legivel(bytes));
     try {
         m_porta->escrever(bytes);
+        if (m_porta->respondeStatus()) {
+            if (m_config.pedirStatus)
+                confirmar(bytes.size(), arquivoLog);
+            else
+                registrar(arquivoLog,
+                          cabecalho(m_config.porta,
+                                    QStringLiteral("status não pedido (desligado para esta porta)")));
+        }
     } catch (const Error &e) {
         registrar(arquivoLog, cabecalho(m_config.porta, QStringLiteral("ERRO: %1").arg(e.message())));
         throw;
+    }
+}
+
+void ImpressoraPos::confirmar(qsizetype tamanhoJob, const QString &arquivoLog)
+{
+    const ComandosModelo &cmd = comandosDoModelo(m_config.modelo);
+    const auto falha = [this](const QString &motivo) {
+        m_porta->abandonar();
+        return Error(QStringLiteral("Não foi possível confirmar a impressão na porta %1: %2")
+                         .arg(m_config.porta, motivo));
+    };
+    try {
+        m_porta->descartarRecebidos();
+        registrar(arquivoLog,
+                  cabecalho(m_config.porta, QStringLiteral("pedido de status")) + legivel(cmd.pedidoStatus));
+        m_porta->enviarNaConexao(cmd.pedidoStatus);
+    } catch (const Error &e) {
+        throw falha(e.message());
+    }
+
+    QElapsedTimer relogio;
+    relogio.start();
+    // Silence is counted from the request, or from the printer's last sign
+    // of life; the first wait also covers the job still on a serial line.
+    qint64 ultimoSinal = 0;
+    qint64 ultimoPedidoVida = 0;
+    qint64 silencioMaximo = LimiteRespostaMs + m_porta->msNaLinha(tamanhoJob + cmd.pedidoStatus.size());
+    int sinais = 0;
+    QByteArray recebidos;
+    for (;;) {
+        const LeituraStatus s = cmd.lerStatus(recebidos);
+        if (!s.resposta.isEmpty()) {
+            registrar(arquivoLog,
+                      cabecalho(m_config.porta, QStringLiteral("resposta do status")) + legivel(s.resposta));
+            return;
+        }
+        if (s.foraDeLinha)
+            throw falha(
+                QStringLiteral("a impressora está fora de linha (sem papel, com a tampa aberta ou em erro)"));
+        const qint64 agora = relogio.elapsed();
+        if (s.sinaisDeVida > sinais) {
+            sinais = s.sinaisDeVida;
+            ultimoSinal = agora;
+            silencioMaximo = LimiteRespostaMs;
+        }
+        if (agora - ultimoSinal >= silencioMaximo)
+            throw falha(QStringLiteral("a impressora não respondeu em %1 s").arg(LimiteRespostaMs / 1000));
+        if (agora >= LimiteTrabalhoMs)
+            throw falha(
+                QStringLiteral("a impressora não terminou o trabalho em %1 s").arg(LimiteTrabalhoMs / 1000));
+        qint64 proximo = std::min(ultimoSinal + silencioMaximo, qint64(LimiteTrabalhoMs));
+        if (!cmd.pedidoVida.isEmpty()) {
+            const qint64 vida = std::max(ultimoSinal, ultimoPedidoVida) + IntervaloVidaMs;
+            if (agora >= vida) {
+                try {
+                    m_porta->enviarNaConexao(cmd.pedidoVida);
+                } catch (const Error &e) {
+                    throw falha(e.message());
+                }
+                ultimoPedidoVida = agora;
+                continue;
+            }
+            proximo = std::min(proximo, vida);
+        }
+        try {
+            recebidos += m_porta->receber(int(std::max<qint64>(proximo - agora, 1)));
+        } catch (const Error &e) {
+            throw falha(e.message());
+        }
     }
 }
 

@@ -36,6 +36,10 @@ struct ConfiguracaoPos
     // QR codes: module size and error level (0 = L .. 3 = H).
     int qrLarguraModulo = 4;
     int qrNivelErro = 0;
+    // On ports the printer answers on (TCP, serial), a job counts as printed
+    // only once the printer answers the status request sent after it (see
+    // ImpressoraPos::imprimir). Off for printers that cannot answer.
+    bool pedirStatus = true;
 };
 
 // Where a job's bytes go. Opened on ativar(), kept open between jobs.
@@ -46,6 +50,28 @@ public:
     virtual void abrir() = 0;                           // throws quelvo::Error
     virtual void escrever(const QByteArray &bytes) = 0; // throws quelvo::Error
     virtual void fechar() = 0;
+
+    // Ports that carry the printer's answers back (TCP, serial). The others
+    // (spooler, file) report what their API reports and nothing more; the
+    // calls below are made only when this is true.
+    virtual bool respondeStatus() const { return false; }
+    // Throws away what the printer has sent so far: automatic status, late
+    // answers.
+    virtual void descartarRecebidos() {}
+    // Writes on the connection the last job went out on, never on a new one:
+    // the answer has to come from the printer that has the job. Throws
+    // quelvo::Error with the reason alone ("a impressora fechou a conexão").
+    virtual void enviarNaConexao(const QByteArray &bytes);
+    // What the printer sends within `limiteMs`; empty when nothing came.
+    // Throws quelvo::Error with the reason alone when the connection is gone.
+    virtual QByteArray receber(int limiteMs);
+    // How long `bytes` still take on the line after escrever() has handed
+    // them over (a serial line drains at its baud rate).
+    virtual int msNaLinha(qsizetype bytes) const;
+    // After a job that was not confirmed: drops the connection or the
+    // buffers, so that the next job starts clean and a late answer is never
+    // taken for its own.
+    virtual void abandonar() {}
 
     // The port for a name as configured (see ConfiguracaoPos::porta).
     static std::unique_ptr<PortaPos> criar(const QString &porta, const QString &pastaBase);
@@ -92,9 +118,27 @@ public:
     // Translates and writes the whole text (lines joined with CR LF by the
     // caller); appends the job to the trace. Throws quelvo::Error, also when
     // the driver is not active.
+    //
+    // On a port that answers (PortaPos::respondeStatus) and with pedirStatus
+    // on, the model's status request follows the job, and the job counts as
+    // printed only when the answer comes. Throws "Não foi possível confirmar
+    // a impressão na porta <porta>: " + why when the printer closes the
+    // connection, says it is offline, or stays silent for LimiteRespostaMs
+    // (plus the time the job takes on a serial line). A printer that answers
+    // the model's real-time request (pedidoVida, asked every IntervaloVidaMs)
+    // is still printing and is waited for, up to LimiteTrabalhoMs in all:
+    // impact printers answer the status only when the ticket is out. After a
+    // failure the port is dropped; the trace holds the request and the answer
+    // or the failure.
     void imprimir(const QString &textoComTags);
 
+    static constexpr int LimiteRespostaMs = 3000;
+    static constexpr int IntervaloVidaMs = 1000;
+    static constexpr int LimiteTrabalhoMs = 60000;
+
 private:
+    void confirmar(qsizetype tamanhoJob, const QString &arquivoLog);
+
     ConfiguracaoPos m_config;
     std::unique_ptr<PortaPos> m_porta;
 };

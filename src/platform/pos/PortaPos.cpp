@@ -51,6 +51,21 @@ QString dispositivoCom(const QString &nome)
 
 } // namespace
 
+void PortaPos::enviarNaConexao(const QByteArray &)
+{
+    throw Error(QStringLiteral("a porta não recebe respostas da impressora"));
+}
+
+QByteArray PortaPos::receber(int)
+{
+    throw Error(QStringLiteral("a porta não recebe respostas da impressora"));
+}
+
+int PortaPos::msNaLinha(qsizetype) const
+{
+    return 0;
+}
+
 bool ehPortaPos(const QString &nome)
 {
     return ehCom(nome) || nome.startsWith(QLatin1String("/dev/")) || nome.startsWith(QLatin1String("RAW:")) ||

@@ -31,7 +31,7 @@ void PortaSerial::abrir()
         throw Error(
             QStringLiteral("Não foi possível abrir a porta %1: nome de porta serial inválido").arg(m_nome));
     m_porta.setPortName(m_dispositivo);
-    if (!m_porta.open(QIODevice::WriteOnly))
+    if (!m_porta.open(QIODevice::ReadWrite))
         throw Error(QStringLiteral("Não foi possível abrir a porta %1: %2").arg(m_nome, motivo()));
     const bool ok = m_porta.setBaudRate(QSerialPort::Baud9600) && m_porta.setDataBits(QSerialPort::Data8) &&
                     m_porta.setParity(QSerialPort::NoParity) && m_porta.setStopBits(QSerialPort::OneStop) &&
@@ -49,18 +49,69 @@ void PortaSerial::escrever(const QByteArray &bytes)
     // 9600 baud moves about one byte a millisecond; give the printer that
     // and a few seconds on top before calling it dead.
     const int limiteMs = 5000 + int(bytes.size()) * 2;
-    if (m_porta.write(bytes) != bytes.size())
-        throw Error(QStringLiteral("Não foi possível escrever na porta %1: %2").arg(m_nome, motivo()));
+    try {
+        if (m_porta.write(bytes) != bytes.size())
+            throw Error(motivo());
+        esperarEscrita(limiteMs);
+    } catch (const Error &e) {
+        throw Error(QStringLiteral("Não foi possível escrever na porta %1: %2").arg(m_nome, e.message()));
+    }
+}
+
+void PortaSerial::esperarEscrita(int limiteMs)
+{
     while (m_porta.bytesToWrite() > 0) {
         if (!m_porta.waitForBytesWritten(limiteMs)) {
             const QString erro =
-                m_porta.error() == QSerialPort::NoError
+                m_porta.error() == QSerialPort::NoError || m_porta.error() == QSerialPort::TimeoutError
                     ? QStringLiteral("a impressora não recebeu os dados a tempo (%1)").arg(m_dispositivo)
                     : motivo();
             m_porta.clear(QSerialPort::Output);
-            throw Error(QStringLiteral("Não foi possível escrever na porta %1: %2").arg(m_nome, erro));
+            throw Error(erro);
         }
     }
+}
+
+void PortaSerial::descartarRecebidos()
+{
+    if (!m_porta.isOpen())
+        return;
+    m_porta.clear(QSerialPort::Input);
+    m_porta.readAll();
+}
+
+void PortaSerial::enviarNaConexao(const QByteArray &bytes)
+{
+    if (!m_porta.isOpen())
+        throw Error(QStringLiteral("a porta %1 foi fechada").arg(m_dispositivo));
+    if (m_porta.write(bytes) != bytes.size())
+        throw Error(motivo());
+    esperarEscrita(5000 + int(bytes.size()) * 2);
+}
+
+QByteArray PortaSerial::receber(int limiteMs)
+{
+    if (!m_porta.isOpen())
+        throw Error(QStringLiteral("a porta %1 foi fechada").arg(m_dispositivo));
+    m_porta.clearError();
+    if (m_porta.bytesAvailable() > 0 || m_porta.waitForReadyRead(limiteMs))
+        return m_porta.readAll();
+    // A line that is merely quiet times out; a device that went away does not.
+    if (m_porta.error() != QSerialPort::NoError && m_porta.error() != QSerialPort::TimeoutError)
+        throw Error(motivo());
+    return {};
+}
+
+int PortaSerial::msNaLinha(qsizetype bytes) const
+{
+    // 10 bits a byte (start, 8 data, stop) at 9600 baud.
+    return int(bytes * 10 * 1000 / 9600) + 1;
+}
+
+void PortaSerial::abandonar()
+{
+    if (m_porta.isOpen())
+        m_porta.clear(QSerialPort::AllDirections);
 }
 
 void PortaSerial::fechar()

@@ -32,7 +32,7 @@ QString PortaTcp::motivo() const
     case QAbstractSocket::SocketTimeoutError:
         return QStringLiteral("%1:%2 não respondeu a tempo").arg(m_host).arg(m_porta);
     case QAbstractSocket::RemoteHostClosedError:
-        return QStringLiteral("a impressora encerrou a conexão");
+        return QStringLiteral("a impressora fechou a conexão");
     default:
         return m_socket.errorString();
     }
@@ -63,20 +63,61 @@ void PortaTcp::escrever(const QByteArray &bytes)
         m_socket.readAll();
     }
     abrir();
-    if (m_socket.write(bytes) != bytes.size()) {
-        const QString erro = motivo();
+    try {
+        if (m_socket.write(bytes) != bytes.size())
+            throw Error(motivo());
+        esperarEscrita();
+    } catch (const Error &e) {
         m_socket.abort();
-        throw Error(QStringLiteral("Não foi possível escrever na porta %1: %2").arg(m_nome, erro));
+        throw Error(QStringLiteral("Não foi possível escrever na porta %1: %2").arg(m_nome, e.message()));
     }
+}
+
+void PortaTcp::esperarEscrita()
+{
     while (m_socket.bytesToWrite() > 0) {
-        if (!m_socket.waitForBytesWritten(LimiteEscritaMs)) {
-            const QString erro = m_socket.error() == QAbstractSocket::SocketTimeoutError
-                                     ? QStringLiteral("a impressora não recebeu os dados a tempo")
-                                     : motivo();
-            m_socket.abort();
-            throw Error(QStringLiteral("Não foi possível escrever na porta %1: %2").arg(m_nome, erro));
-        }
+        if (!m_socket.waitForBytesWritten(LimiteEscritaMs))
+            throw Error(m_socket.error() == QAbstractSocket::SocketTimeoutError
+                            ? QStringLiteral("a impressora não recebeu os dados a tempo")
+                            : motivo());
     }
+}
+
+void PortaTcp::descartarRecebidos()
+{
+    if (m_socket.state() == QAbstractSocket::ConnectedState)
+        m_socket.waitForReadyRead(0);
+    m_socket.readAll();
+}
+
+void PortaTcp::enviarNaConexao(const QByteArray &bytes)
+{
+    if (m_socket.state() != QAbstractSocket::ConnectedState)
+        throw Error(QStringLiteral("a impressora fechou a conexão"));
+    if (m_socket.write(bytes) != bytes.size())
+        throw Error(motivo());
+    esperarEscrita();
+}
+
+QByteArray PortaTcp::receber(int limiteMs)
+{
+    if (m_socket.bytesAvailable() > 0)
+        return m_socket.readAll();
+    if (m_socket.state() != QAbstractSocket::ConnectedState)
+        throw Error(QStringLiteral("a impressora fechou a conexão"));
+    if (m_socket.waitForReadyRead(limiteMs) || m_socket.bytesAvailable() > 0)
+        return m_socket.readAll();
+    if (m_socket.state() != QAbstractSocket::ConnectedState)
+        throw Error(m_socket.error() == QAbstractSocket::RemoteHostClosedError ||
+                            m_socket.error() == QAbstractSocket::SocketTimeoutError
+                        ? QStringLiteral("a impressora fechou a conexão")
+                        : motivo());
+    return {};
+}
+
+void PortaTcp::abandonar()
+{
+    m_socket.abort();
 }
 
 void PortaTcp::fechar()

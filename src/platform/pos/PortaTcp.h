@@ -21,8 +21,15 @@ public:
     void escrever(const QByteArray &bytes) override;
     void fechar() override;
 
+    bool respondeStatus() const override { return true; }
+    void descartarRecebidos() override;
+    void enviarNaConexao(const QByteArray &bytes) override;
+    QByteArray receber(int limiteMs) override;
+    void abandonar() override;
+
 private:
     QString motivo() const;
+    void esperarEscrita();
 
     QString m_nome;
     QString m_host;

@@ -120,7 +120,7 @@ std::optional<Lido> lerQrDaruma(QByteArrayView r)
 
 QList<Comando> comandos(Modelo modelo)
 {
-    constexpr int ESC = 0x1B, GS = 0x1D;
+    constexpr int ENQ = 0x05, DLE = 0x10, EOT = 0x04, ESC = 0x1B, GS = 0x1D;
     switch (modelo) {
     case Modelo::EscBematech:
         return {
@@ -129,6 +129,7 @@ QList<Comando> comandos(Modelo modelo)
             {b({ESC, 'F'}), fixo("[BOLD OFF]")},      {b({ESC, 'a', 1}), fixo("[CENTER]")},
             {b({ESC, 'a', 0}), fixo("[LEFT]")},       {b({ESC, 'w'}), fixo("[CUT FULL]")},
             {b({ESC, 'm'}), fixo("[CUT PARTIAL]")},   {b({GS, 'k', 'Q'}), lerQrBematech},
+            {b({GS, 0xF8, '1'}), fixo("[STATUS]")},
         };
     case Modelo::EscDaruma:
         return {
@@ -136,17 +137,20 @@ QList<Comando> comandos(Modelo modelo)
             {b({ESC, 'E'}), fixo("[BOLD ON]")},   {b({ESC, 'F'}), fixo("[BOLD OFF]")},
             {b({ESC, 'j', 1}), fixo("[CENTER]")}, {b({ESC, 'j', 0}), fixo("[LEFT]")},
             {b({ESC, 'm'}), fixo("[CUT]")},       {b({ESC, 0x81}), lerQrDaruma},
+            {b({ENQ}), fixo("[STATUS]")},
         };
     case Modelo::EscPosEpson:
     case Modelo::EscGPrinter:
         break;
     }
+    // GS r: status answered in turn; DLE EOT: real-time status.
     return {
         {b({ESC, '@'}), fixo("[INIT]")},          {b({ESC, 't', 2}), fixo("[CP850]")},
         {b({ESC, '3'}), comByte("LINE SPACING")}, {b({ESC, 'E', 1}), fixo("[BOLD ON]")},
         {b({ESC, 'E', 0}), fixo("[BOLD OFF]")},   {b({ESC, 'a', 1}), fixo("[CENTER]")},
         {b({ESC, 'a', 0}), fixo("[LEFT]")},       {b({GS, 'V', 0}), fixo("[CUT FULL]")},
         {b({GS, 'V', 1}), fixo("[CUT PARTIAL]")}, {b({GS, '(', 'k'}), lerGsParenK},
+        {b({GS, 'r'}), comByte("STATUS")},        {b({DLE, EOT}), comByte("REAL-TIME STATUS")},
     };
 }
 

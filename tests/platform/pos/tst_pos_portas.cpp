@@ -1,12 +1,14 @@
+#include "DecodificadorPos.h"
 #include "Error.h"
+#include "ImpressoraDeTeste.h"
 #include "ImpressoraPos.h"
+#include "LinhaSerialDeTeste.h"
 #include "TrabalhosPos.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSerialPort>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -16,14 +18,19 @@
 #include <memory>
 
 using namespace quelvo::pos;
+using quelvo::test::ImpressoraDeTeste;
+using Comportamento = quelvo::test::ImpressoraDeTeste::Comportamento;
 
 class TestPosPortas : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void serialPseudoTerminal_data();
     void serialPseudoTerminal();
     void tcp();
+    void confirmacaoTcp_data();
+    void confirmacaoTcp();
     void spoolerCups();
     void arquivoETrace();
     void impressoraMorta_data();
@@ -116,47 +123,98 @@ bool esperar(const std::function<bool()> &condicao, int ms)
     return true;
 }
 
+QString decodificar(const QByteArray &bytes, Modelo modelo)
+{
+    const quelvo::test::Decodificado d = quelvo::test::decodificarPos(bytes, modelo);
+    return d.erro.isEmpty() ? d.texto : QStringLiteral("ERRO: ") + d.erro;
+}
+
+QString lerTrace(const QString &arquivo)
+{
+    QFile log(arquivo);
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
 } // namespace
+
+// A printer on a serial line (a pseudo-terminal pair, opened by its /dev path
+// as a station configures it). Each job is followed by the status request;
+// a printer that never answers fails the job in bounded time, unless the
+// check is off for its port.
+void TestPosPortas::serialPseudoTerminal_data()
+{
+    QTest::addColumn<Comportamento>("comportamento");
+    QTest::addColumn<bool>("pedirStatus");
+    QTest::addColumn<QString>("motivo"); // empty: delivered
+
+    QTest::newRow("answers") << Comportamento::Responde << true << QString();
+    QTest::newRow("never answers") << Comportamento::LeSemResponder << true
+                                   << QStringLiteral("a impressora não respondeu em 3 s");
+    QTest::newRow("never answers, check off") << Comportamento::LeSemResponder << false << QString();
+    QTest::newRow("stray byte before the job is not the answer")
+        << Comportamento::LixoSemResponder << true << QStringLiteral("a impressora não respondeu em 3 s");
+}
 
 void TestPosPortas::serialPseudoTerminal()
 {
-    EXIGIR_PROGRAMA(socat, "socat");
+    QFETCH(Comportamento, comportamento);
+    QFETCH(bool, pedirStatus);
+    QFETCH(QString, motivo);
+
+    quelvo::test::LinhaSerialDeTeste linha;
+    QVERIFY2(linha.erro().isEmpty(), qPrintable(linha.erro()));
+    QVERIFY2(linha.estacao().startsWith(QLatin1String("/dev/")), qPrintable(linha.estacao()));
+    const auto impressoraDoOutroLado = ImpressoraDeTeste::serial(linha.impressora(), comportamento);
+    QVERIFY2(impressoraDoOutroLado->erro().isEmpty(), qPrintable(impressoraDoOutroLado->erro()));
+
     QTemporaryDir dir;
-    const QString ladoA = dir.filePath(QStringLiteral("ttyA"));
-    const QString ladoB = dir.filePath(QStringLiteral("ttyB"));
-    Processo linha;
-    linha.p.setProcessChannelMode(QProcess::MergedChannels);
-    linha.p.start(socat,
-                  {QStringLiteral("-d"), QStringLiteral("-d"), QStringLiteral("pty,raw,echo=0,link=") + ladoA,
-                   QStringLiteral("pty,raw,echo=0,link=") + ladoB});
-    QVERIFY2(linha.p.waitForStarted(), qPrintable(linha.p.errorString()));
-    QVERIFY2(esperar([&] { return QFileInfo::exists(ladoA) && QFileInfo::exists(ladoB); }, 10000),
-             qPrintable(QString::fromLocal8Bit(linha.p.readAll())));
-
-    // The driver gets the device by its /dev path, as a station configures it.
-    const QString dispositivo = QFileInfo(ladoA).symLinkTarget();
-    QVERIFY2(dispositivo.startsWith(QLatin1String("/dev/")), qPrintable(dispositivo));
-    QSerialPort leitor;
-    leitor.setPortName(QFileInfo(ladoB).symLinkTarget());
-    QVERIFY2(leitor.open(QIODevice::ReadOnly), qPrintable(leitor.errorString()));
-
     ImpressoraPos impressora;
-    impressora.configurar(configuracao(dispositivo));
+    ConfiguracaoPos c = configuracao(linha.estacao(), dir.path());
+    c.arquivoLog = QStringLiteral("PosLog.txt");
+    c.pedirStatus = pedirStatus;
+    impressora.configurar(c);
     impressora.ativar();
-    impressora.imprimir(quelvo::test::cupomExemplo());
-    impressora.imprimir(QStringLiteral("<n>2</n>"));
-    const QByteArray esperado = bytesDoCupom(impressora.configuracao()) +
-                                traduzir(QStringLiteral("<n>2</n>"), impressora.configuracao());
-    QCOMPARE(lerAte(leitor, esperado.size()).toHex(' '), esperado.toHex(' '));
+    if (comportamento == Comportamento::LixoSemResponder) {
+        // A byte like an answer reaches the station's end before the job and
+        // waits there unread, as a late answer to an earlier job would.
+        impressoraDoOutroLado->enviarLixo();
+        QVERIFY(esperar([&] { return impressoraDoOutroLado->lixoEnviado(); }, 5000));
+        QTest::qWait(500); // socat relays it
+    }
+    const QString erro = erroDe([&] {
+        impressora.imprimir(quelvo::test::cupomExemplo());
+        impressora.imprimir(QStringLiteral("<n>2</n>"));
+    });
+    const QString trace = lerTrace(dir.filePath(QStringLiteral("PosLog.txt")));
+    const QByteArray status("\x1Dr\x01", 3);
+    if (!motivo.isEmpty()) {
+        QCOMPARE(erro, QStringLiteral("Não foi possível confirmar a impressão na porta %1: %2")
+                           .arg(linha.estacao(), motivo));
+        QVERIFY2(trace.contains(QStringLiteral("ERRO: ") + erro), qPrintable(trace));
+        QVERIFY2(!trace.contains(QStringLiteral("resposta do status")),
+                 qPrintable(trace)); // the first job failed
+        QVERIFY(esperar(
+            [&] { return impressoraDoOutroLado->recebido().startsWith(bytesDoCupom(c) + status); }, 5000));
+        return;
+    }
+    QCOMPARE(erro, QString());
+    const QByteArray esperado = bytesDoCupom(c) + (pedirStatus ? status : QByteArray()) +
+                                traduzir(QStringLiteral("<n>2</n>"), c) +
+                                (pedirStatus ? status : QByteArray());
+    QVERIFY(esperar([&] { return impressoraDoOutroLado->recebido().size() >= esperado.size(); }, 5000));
+    QCOMPARE(impressoraDoOutroLado->recebido().toHex(' '), esperado.toHex(' '));
+    QCOMPARE(impressoraDoOutroLado->respostas(), pedirStatus ? 2 : 0);
+    QCOMPARE(trace.count(QStringLiteral("resposta do status\n")), pedirStatus ? 2 : 0);
+    QCOMPARE(trace.count(QStringLiteral("status não pedido")), pedirStatus ? 0 : 2);
     impressora.desativar();
     QVERIFY(!impressora.ativa());
 }
 
 void TestPosPortas::tcp()
 {
-    QTcpServer servidor;
-    QVERIFY(servidor.listen(QHostAddress::LocalHost));
-    const QString porta = QStringLiteral("TCP:127.0.0.1:%1").arg(servidor.serverPort());
+    const auto rede = ImpressoraDeTeste::tcp(Comportamento::Responde);
+    QVERIFY2(rede->erro().isEmpty(), qPrintable(rede->erro()));
+    const QString porta = rede->porta();
     QTemporaryDir dir;
 
     ImpressoraPos impressora;
@@ -165,35 +223,118 @@ void TestPosPortas::tcp()
     impressora.configurar(c);
     impressora.ativar();
     impressora.imprimir(quelvo::test::cupomExemplo());
-    QVERIFY(servidor.waitForNewConnection(5000));
-    std::unique_ptr<QTcpSocket> conexao(servidor.nextPendingConnection());
-    const QByteArray esperado = bytesDoCupom(c);
-    QCOMPARE(lerAte(*conexao, esperado.size()).toHex(' '), esperado.toHex(' '));
+    // The call returned: the printer had the job and answered after it.
+    QCOMPARE(decodificar(rede->recebido(), c.modelo),
+             decodificar(bytesDoCupom(c), c.modelo) + QStringLiteral("[STATUS 1]"));
+    QCOMPARE(rede->respostas(), 1);
 
-    // The printer drops the connection between jobs: the next job goes out on
-    // a new one instead of being lost.
-    conexao->disconnectFromHost();
-    conexao.reset();
+    // The printer drops the connection between jobs (it was restarted): the
+    // next job goes out on a new one instead of being lost.
+    rede->setComportamento(Comportamento::Responde);
+    QCOMPARE(rede->conexoes(), 0);
     const QString segundo = QStringLiteral("segundo</corte>");
     impressora.imprimir(segundo);
-    QVERIFY(servidor.waitForNewConnection(5000));
-    conexao.reset(servidor.nextPendingConnection());
-    const QByteArray esperado2 = traduzir(segundo, c);
-    QCOMPARE(lerAte(*conexao, esperado2.size()).toHex(' '), esperado2.toHex(' '));
+    QCOMPARE(rede->recebido().toHex(' '), (traduzir(segundo, c) + QByteArray("\x1Dr\x01", 3)).toHex(' '));
+    QCOMPARE(rede->respostas(), 2);
 
     // And when it is gone for good the job fails with the port's name, and
     // the trace says so.
-    conexao->disconnectFromHost();
-    conexao.reset();
-    servidor.close();
+    rede->setComportamento(Comportamento::Recusa);
     const QString erro = erroDe([&] { impressora.imprimir(segundo); });
     QCOMPARE(erro, QStringLiteral("Não foi possível abrir a porta %1: conexão recusada por 127.0.0.1:%2")
                        .arg(porta, porta.section(u':', 2)));
-    QFile log(dir.filePath(QStringLiteral("PosLog.txt")));
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QString trace = QString::fromUtf8(log.readAll());
+    const QString trace = lerTrace(dir.filePath(QStringLiteral("PosLog.txt")));
     QCOMPARE(trace.count(QStringLiteral(" bytes\n")), 3);
+    QCOMPARE(trace.count(QStringLiteral(" pedido de status\n\\x1Dr\\x01\n")), 2);
+    QCOMPARE(trace.count(QStringLiteral(" resposta do status\n\\x00\n")), 2);
     QVERIFY2(trace.contains(QStringLiteral("ERRO: ") + erro), qPrintable(trace));
+}
+
+// A network printer counts a job as printed only when it answers the status
+// request sent after it, in the form its model answers; refusing, closing
+// the connection, never reading, never answering or answering "offline"
+// fails the job with the reason. A printer still busy with a long job
+// answers the real-time request and is waited for.
+void TestPosPortas::confirmacaoTcp_data()
+{
+    QTest::addColumn<Comportamento>("comportamento");
+    QTest::addColumn<Modelo>("modelo");
+    QTest::addColumn<QString>("pedido"); // the request as the decoder reads it
+    QTest::addColumn<QString>("motivo"); // empty: delivered
+
+    const QString epson = QStringLiteral("[STATUS 1]");
+    const QString naoRespondeu = QStringLiteral("a impressora não respondeu em 3 s");
+    QTest::newRow("Epson answers") << Comportamento::Responde << Modelo::EscPosEpson << epson << QString();
+    QTest::newRow("Gertec answers") << Comportamento::Responde << Modelo::EscGPrinter << epson << QString();
+    QTest::newRow("Bematech answers")
+        << Comportamento::Responde << Modelo::EscBematech << QStringLiteral("[STATUS]") << QString();
+    QTest::newRow("Daruma answers") << Comportamento::Responde << Modelo::EscDaruma
+                                    << QStringLiteral("[STATUS]") << QString();
+    QTest::newRow("busy past 3 s but alive")
+        << Comportamento::Devagar << Modelo::EscPosEpson << epson << QString();
+    QTest::newRow("refuses") << Comportamento::Recusa << Modelo::EscPosEpson << epson
+                             << QStringLiteral("conexão recusada por 127.0.0.1");
+    QTest::newRow("accepts and closes") << Comportamento::AceitaEFecha << Modelo::EscPosEpson << epson
+                                        << QStringLiteral("a impressora fechou a conexão");
+    QTest::newRow("accepts, never reads")
+        << Comportamento::NuncaLe << Modelo::EscPosEpson << epson << naoRespondeu;
+    QTest::newRow("reads, never answers")
+        << Comportamento::LeSemResponder << Modelo::EscPosEpson << epson << naoRespondeu;
+    QTest::newRow("Bematech never answers")
+        << Comportamento::LeSemResponder << Modelo::EscBematech << QStringLiteral("[STATUS]") << naoRespondeu;
+    QTest::newRow("stray byte before the job is not the answer")
+        << Comportamento::LixoSemResponder << Modelo::EscPosEpson << epson << naoRespondeu;
+    QTest::newRow("offline")
+        << Comportamento::ForaDeLinha << Modelo::EscPosEpson << epson
+        << QStringLiteral("a impressora está fora de linha (sem papel, com a tampa aberta ou em erro)");
+}
+
+void TestPosPortas::confirmacaoTcp()
+{
+    QFETCH(Comportamento, comportamento);
+    QFETCH(Modelo, modelo);
+    QFETCH(QString, pedido);
+    QFETCH(QString, motivo);
+
+    const auto rede = ImpressoraDeTeste::tcp(comportamento, modelo);
+    QVERIFY2(rede->erro().isEmpty(), qPrintable(rede->erro()));
+    QTemporaryDir dir;
+    ImpressoraPos impressora;
+    ConfiguracaoPos c = configuracao(rede->porta(), dir.path());
+    c.modelo = modelo;
+    c.arquivoLog = QStringLiteral("PosLog.txt");
+    impressora.configurar(c);
+    const QString erro = erroDe([&] {
+        impressora.ativar();
+        if (comportamento == Comportamento::LixoSemResponder)
+            QVERIFY(esperar([&] { return rede->lixoEnviado(); }, 5000));
+        impressora.imprimir(quelvo::test::cupomExemplo());
+    });
+    const QString trace = lerTrace(dir.filePath(QStringLiteral("PosLog.txt")));
+    if (motivo.isEmpty()) {
+        QCOMPARE(erro, QString());
+        QCOMPARE(rede->respostas(), 1);
+        const QString job = decodificar(bytesDoCupom(c), modelo);
+        const QString recebido = decodificar(rede->recebido(), modelo);
+        QVERIFY2(recebido.startsWith(job + pedido), qPrintable(recebido));
+        // Nothing but real-time requests after the status one.
+        QCOMPARE(recebido.mid(job.size() + pedido.size()).remove(QStringLiteral("[REAL-TIME STATUS 1]")),
+                 QString());
+        if (comportamento == Comportamento::Devagar)
+            QVERIFY2(recebido.contains(QStringLiteral("[REAL-TIME STATUS 1]")), qPrintable(recebido));
+        QCOMPARE(trace.count(QStringLiteral(" resposta do status\n")), 1);
+        return;
+    }
+    QVERIFY2(erro.startsWith(QStringLiteral("Não foi possível ")) && erro.contains(rede->porta()) &&
+                 erro.contains(QStringLiteral(": ") + motivo),
+             qPrintable(erro));
+    if (comportamento != Comportamento::Recusa && comportamento != Comportamento::AceitaEFecha)
+        QCOMPARE(erro, QStringLiteral("Não foi possível confirmar a impressão na porta %1: %2")
+                           .arg(rede->porta(), motivo));
+    QCOMPARE(rede->respostas(), 0);
+    QCOMPARE(trace.count(QStringLiteral(" resposta do status\n")), 0);
+    if (comportamento != Comportamento::Recusa) // that one fails before any job
+        QVERIFY2(trace.contains(QStringLiteral("ERRO: ") + erro), qPrintable(trace));
 }
 
 void TestPosPortas::spoolerCups()
