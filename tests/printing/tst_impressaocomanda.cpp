@@ -193,6 +193,22 @@ class TestImpressaoComanda : public QObject
 
     Loja &loja() { return *m_loja; }
 
+    // The cafeteria's printer on the network for one test: a listener on
+    // 127.0.0.1 that answers the status requests and keeps every byte.
+    std::unique_ptr<ImpressoraDeTeste> cafeteriaDeRede()
+    {
+        auto impressora = ImpressoraDeTeste::tcp(ImpressoraDeTeste::Comportamento::Responde);
+        if (impressora->erro().isEmpty())
+            loja().sql(QStringLiteral("UPDATE CMD_IMPRESSAO SET PORTA_IMPRESSAO = ? WHERE DESCRICAO = 'CAFETERIA'"),
+                       {impressora->porta()});
+        return impressora;
+    }
+    void cafeteriaEmArquivo()
+    {
+        loja().sql(QStringLiteral("UPDATE CMD_IMPRESSAO SET PORTA_IMPRESSAO = 'FILE:cafeteria.prn' "
+                                  "WHERE DESCRICAO = 'CAFETERIA'"));
+    }
+
     // n stations at once, each with a connection and a print service of its
     // own, released together; the errors they met.
     QStringList emParalelo(int n, const std::function<void(TDMTULMA &, ImpressaoComanda &, int)> &corpo)
@@ -674,11 +690,13 @@ private slots:
     }
 
     // Stations printing the same document at the same instant: every item
-    // reaches the printer exactly once and is marked, in every trial.
+    // reaches the network printer exactly once and is marked, in every trial.
     void duasEstacoesImprimemOMesmoDocumento()
     {
         Loja &l = loja();
-        const QByteArray antes = l.banco.station().read(QStringLiteral("cafeteria.prn"));
+        const auto impressora = cafeteriaDeRede();
+        QVERIFY2(impressora->erro().isEmpty(), qPrintable(impressora->erro()));
+        const auto volta = qScopeGuard([this] { cafeteriaEmArquivo(); });
         QList<QByteArray> marcas;
         QList<DocumentoImpressao> docs;
         for (int tentativa = 0; tentativa < 20; ++tentativa) {
@@ -694,7 +712,7 @@ private slots:
         for (const DocumentoImpressao &doc : std::as_const(docs))
             erros << emParalelo(2, [&](TDMTULMA &, ImpressaoComanda &ic, int) { ic.ImprimeQuelvo(doc); });
         QCOMPARE(erros, QStringList());
-        const QByteArray impresso = l.banco.station().read(QStringLiteral("cafeteria.prn")).mid(antes.size());
+        const QByteArray impresso = impressora->recebido();
         for (const QByteArray &m : std::as_const(marcas))
             QVERIFY2(ocorrencias(impresso, m) == 1, m.constData());
         QCOMPARE(l.valor(QStringLiteral("SELECT COUNT(*) FROM CMD_ITEM WHERE DOCUMENTO BETWEEN ? AND ? "
@@ -709,7 +727,9 @@ private slots:
     void imprimeEnquantoOutraEstacaoGrava()
     {
         Loja &l = loja();
-        const QByteArray antes = l.banco.station().read(QStringLiteral("cafeteria.prn"));
+        const auto impressora = cafeteriaDeRede();
+        QVERIFY2(impressora->erro().isEmpty(), qPrintable(impressora->erro()));
+        const auto volta = qScopeGuard([this] { cafeteriaEmArquivo(); });
         const DocumentoImpressao doc = l.documento(++m_numero);
         constexpr int total = 200;
         std::atomic<bool> gravando{true};
@@ -729,7 +749,7 @@ private slots:
         QCOMPARE(erros, QStringList());
         l.impressao().ImprimeQuelvo(doc);
         l.imp->ACBrPosPrinter1.desativar();
-        const QByteArray impresso = l.banco.station().read(QStringLiteral("cafeteria.prn")).mid(antes.size());
+        const QByteArray impresso = impressora->recebido();
         for (int i = 0; i < total; ++i) {
             const QByteArray m = QStringLiteral("OBS: G%1X").arg(i, 5, 10, QLatin1Char('0')).toLatin1();
             QVERIFY2(ocorrencias(impresso, m) == 1, m.constData());
