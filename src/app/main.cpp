@@ -33,7 +33,12 @@ int main(int argc, char **argv)
     std::unique_ptr<TDMTULMA> dm;
     try {
         dm = std::make_unique<TDMTULMA>(ConnectionSettings::load(pasta));
-        dm->DataModuleCreate();
+        const UpgradeResult r = dm->DataModuleCreate();
+        // The steps went on without them; the technician learns which, once a start.
+        if (!r.failedIndexes.isEmpty())
+            MensagemAtencao(QStringLiteral("Índices que o banco de dados não aceitou (a estação funciona sem "
+                                           "eles, mais devagar):\r") +
+                            r.failedIndexes.join(QLatin1Char('\r')));
     } catch (const Error &e) {
         // Shown, and the station comes up; the screens report their own failures.
         MensagemErro(e.message().startsWith(QLatin1String("Problemas")) || e.message().startsWith(QLatin1String("Erro"))
