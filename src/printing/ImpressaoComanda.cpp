@@ -490,7 +490,9 @@ QStringList ImpressaoComanda::TextoOrcamentoColunas(const DocumentoImpressao &do
 bool ImpressaoComanda::imprimeRecibo(const DocumentoImpressao &doc, bool colunas)
 {
     try {
-        ResultadoSql q = m_dm.ExecutaSQL_2(m_dm.dialect().firstRows(QStringLiteral("SELECT PORTA_IMPRESSAO FROM CMD_IMPRESSAO"), 1));
+        // The first registered printer: the lowest code, the same on every engine.
+        ResultadoSql q = m_dm.ExecutaSQL_2(m_dm.dialect().firstRows(
+            QStringLiteral("SELECT PORTA_IMPRESSAO FROM CMD_IMPRESSAO ORDER BY COD_IMP"), 1));
         if (!q.next()) {
             Mensagem(QStringLiteral("Impressora não configurada."));
             return false;
