@@ -9,12 +9,18 @@
 // T-SQL parser test (tsql/verifica.cjs) to parse.
 #include "Autentica.h"
 #include "BancoDescrito.h"
+#include "BloqueioComanda.h"
+#include "ConsumidorComanda.h"
+#include "Error.h"
 #include "ConsultaProduto.h"
 #include "IdentificacaoFuncionario.h"
 #include "ImpressaoComanda.h"
 #include "LancamentoComanda.h"
 #include "MensagensRoteiro.h"
+#include "PesquisaProduto.h"
+#include "SenhaSuporte.h"
 #include "Schema.h"
+#include "Terminal.h"
 #include "uDMImpressao.h"
 #include "uDMTULMA.h"
 
@@ -259,8 +265,10 @@ private slots:
         QVERIFY(upgrade.value(consumidor + 1).sql.endsWith(QStringLiteral("DENY SELECT ON dbo.CMD_CONSUMIDOR TO ") + Zelto));
     }
 
-    // The statements of the order path, the kitchen tickets and the
-    // employee identification, driven as the station drives them.
+    // The statements of the order path, the kitchen tickets, the employee
+    // identification, the start-up checks, the product search, the blocked
+    // numbers and the consumers of a comanda, driven as the station drives
+    // them.
     void queriesOfTheStation()
     {
         MensagensRoteiro caixas;
@@ -358,6 +366,39 @@ private slots:
         banco.secao(QStringLiteral("employee identification: badge"));
         funcionario.limpa();
         funcionario.saiCodigo(QStringLiteral("12345678"));
+
+        // ---- Start-up, searches and small registries ------------------------
+        // What they answer does not matter here, only what they send.
+        const auto semErro = [](const std::function<void()> &passo) {
+            try {
+                passo();
+            } catch (const Error &) {
+            }
+        };
+        banco.secao(QStringLiteral("start-up: station check and the support password"));
+        semErro([&] { VerificaTerminal(dm, QStringLiteral("TOKEN-DA-MAQUINA")); });
+        semErro([&] { AtualizaSenhaSuporte(dm, 1, agora.date()); });
+        banco.secao(QStringLiteral("product search"));
+        PesquisaProduto pesquisa(dm, agora.date());
+        semErro([&] { pesquisa.pesquisar(QStringLiteral("PAO DE QUEIJO")); });
+        semErro([&] { pesquisa.pesquisar(QStringLiteral("7891")); });
+        banco.secao(QStringLiteral("blocked comanda numbers"));
+        BloqueioComanda bloqueio(dm, 1);
+        semErro([&] { bloqueio.lista(); });
+        semErro([&] { bloqueio.pesquisa(QStringLiteral("13")); });
+        semErro([&] { bloqueio.bloqueia(QStringLiteral("13"), agora.date()); });
+        const CartelaBloqueada bloqueada{13, agora, 1};
+        semErro([&] { bloqueio.altera(bloqueada, QStringLiteral("14")); });
+        semErro([&] { bloqueio.desbloqueia(bloqueada); });
+        banco.secao(QStringLiteral("consumer of a comanda"));
+        ConsumidorComanda consumidor(dm, 1);
+        semErro([&] { consumidor.VerificaComandaUsada(QStringLiteral("5")); });
+        ConsumidorComanda::Vinculo vinculo = ConsumidorComanda::novo(agora);
+        vinculo.numComanda = QStringLiteral("5");
+        vinculo.contato = QStringLiteral("MARIA");
+        semErro([&] { consumidor.grava(vinculo); });
+        semErro([&] { consumidor.carrega(1); });
+        semErro([&] { consumidor.exclui(1); });
 
         grava(QStringLiteral("queries.sql"), QStringLiteral("Quelvo on SQL Server: the station's own statements"),
               banco.comandos());
