@@ -98,7 +98,10 @@ LancamentoComanda::Abertura LancamentoComanda::InicializaComanda(const QString &
     m_numeroGerado = false;
     m_cabecalho.reset();
     const QString numero = NumeroDigitado(texto, m_geral.PrefixoComanda);
-    m_numero = numero;
+    m_numeroDigitado = numero;
+    // A refused number is never kept: an item typed after the refusal finds
+    // no number, whatever the field still shows.
+    m_numero.clear();
     if (numero.isEmpty())
         return Abertura::SemNumero;
     bool ok = false;
@@ -114,6 +117,7 @@ LancamentoComanda::Abertura LancamentoComanda::InicializaComanda(const QString &
         Mensagem(QStringLiteral("Intervalo de cartão inválido! "));
         return Abertura::ForaDoIntervalo;
     }
+    m_numero = numero;
     if (CartelaBloqueada(n)) {
         LimpaTela();
         MensagemAtencao(QStringLiteral("Comanda Bloqueada!"));
@@ -217,6 +221,7 @@ void LancamentoComanda::LimpaTela()
     m_cliente.clear();
     m_cabecalho.reset();
     m_numero.clear();
+    m_numeroDigitado.clear();
     m_numeroGerado = false;
     m_statusItem = QStringLiteral("N");
 }

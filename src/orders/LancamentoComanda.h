@@ -218,6 +218,8 @@ public:
     Abertura AbreNumeroGerado(int numero);
     // The number field after InicializaComanda (normalised digits).
     const QString &campoNumero() const { return m_numero; }
+    // The digits of the last number typed, refused or not (what the field shows).
+    const QString &numeroDigitado() const { return m_numeroDigitado; }
     int numero() const { return m_numero.toInt(); }
     const std::optional<CabecalhoComanda> &cabecalho() const { return m_cabecalho; }
     // Reads the open header of the current number again.
@@ -338,6 +340,7 @@ private:
     Relogio m_relogio;
 
     QString m_numero;
+    QString m_numeroDigitado;
     bool m_numeroGerado = false;
     std::optional<CabecalhoComanda> m_cabecalho;
     QString m_statusItem = QStringLiteral("N");

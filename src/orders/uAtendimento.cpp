@@ -632,7 +632,7 @@ void TfrmAtendimento::InicializaComanda()
     case A::SemNumero:
         return;
     case A::ForaDoIntervalo:
-        m_editComanda->setText(m_lanc.campoNumero());
+        m_editComanda->setText(m_lanc.numeroDigitado());
         m_modeloItens->removeRows(0, m_modeloItens->rowCount());
         m_itens.clear();
         m_lbTotal->clear();
@@ -1100,6 +1100,7 @@ void TfrmAtendimento::escape(QWidget *alvo)
                 return;
             }
             if (c || p) {
+                m_lanc.LimpaTela(); // the core forgets the number with the field
                 m_editComanda->clear();
                 m_itens.clear();
                 m_modeloItens->removeRows(0, m_modeloItens->rowCount());
@@ -1109,6 +1110,7 @@ void TfrmAtendimento::escape(QWidget *alvo)
                 LimpaTela();
             }
         } else if (c || p) {
+            m_lanc.LimpaTela();
             m_editComanda->clear();
             m_itens.clear();
             m_modeloItens->removeRows(0, m_modeloItens->rowCount());

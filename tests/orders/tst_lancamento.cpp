@@ -311,7 +311,11 @@ private slots:
         MensagensRoteiro roteiro;
         LancamentoComanda lc = lancamento(QStringLiteral("C"), configPadrao(), geral);
         QCOMPARE(int(lc.InicializaComanda(digitado)), abertura);
-        QCOMPARE(lc.campoNumero(), numero);
+        QCOMPARE(lc.numeroDigitado(), numero);
+        // Only a number that was taken is held for the items.
+        const bool aceito = abertura == int(LancamentoComanda::Abertura::Nova) ||
+                            abertura == int(LancamentoComanda::Abertura::Aberta);
+        QCOMPARE(lc.campoNumero(), aceito ? numero : QString());
         QCOMPARE(roteiro.textos(), mensagens);
     }
 

@@ -603,13 +603,47 @@ private slots:
         QCOMPARE(numero->text(), campo);
         QVERIFY(numero->hasFocus());
         QCOMPARE(w<QTableView>(frm.get(), "dbgEmbalagens")->model()->rowCount(), 0);
-        // Nothing can be recorded on a refused number.
-        digita(frm.get(), "edProduto", QStringLiteral("18"));
-        digita(frm.get(), "edQuant", QStringLiteral("1"));
+        // Nothing can be recorded on a refused number, with the field as it
+        // was left or emptied.
+        for (bool esvazia : {false, true}) {
+            if (esvazia)
+                numero->clear();
+            caixas.caixas.clear();
+            digita(frm.get(), "edProduto", QStringLiteral("18"));
+            digita(frm.get(), "edQuant", QStringLiteral("1"));
+            // The number still in the field is refused again.
+            QCOMPARE(caixas.textos().value(0), numero->text().isEmpty()
+                                                   ? QStringLiteral("Informe o número do cartão!")
+                                                   : mensagem);
+        }
         ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM CMD_ITEM WHERE NUM_COMANDA = ?"),
                                          {digitado.toInt()});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0);
+    }
+
+    // Esc leaves the comanda: an item typed next, with the number field
+    // empty, goes nowhere, never to the comanda just left.
+    void escEsqueceONumero()
+    {
+        MensagensRoteiro caixas;
+        auto frm = abre();
+        QVERIFY(frm);
+        digita(frm.get(), "EditComanda", QStringLiteral("36"));
+        digita(frm.get(), "edProduto", QStringLiteral("18"));
+        digita(frm.get(), "edQuant", QStringLiteral("1"));
+        auto *produto = w<QLineEdit>(frm.get(), "edProduto");
+        produto->setFocus();
+        QTest::keyClick(produto, Qt::Key_Escape);
+        QVERIFY(w<QLineEdit>(frm.get(), "EditComanda")->text().isEmpty());
+        caixas.caixas.clear();
+        digita(frm.get(), "edProduto", QStringLiteral("18"));
+        digita(frm.get(), "edQuant", QStringLiteral("1"));
+        QCOMPARE(caixas.textos().value(0), QStringLiteral("Informe o número do cartão!"));
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM CMD_ITEM WHERE NUM_COMANDA = 36"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = 36"));
     }
 
     // A settings file that cannot be read, or a quote screen without its
