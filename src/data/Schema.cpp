@@ -187,11 +187,20 @@ const QList<Table> &tables()
     return all;
 }
 
-const Table &table(const QString &name)
+namespace {
+const Table *tabelaDeclarada(const QString &name)
 {
     for (const Table &t : tables())
         if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return t;
+            return &t;
+    return nullptr;
+}
+} // namespace
+
+const Table &table(const QString &name)
+{
+    if (const Table *t = tabelaDeclarada(name))
+        return *t;
     throw Error(QStringLiteral("Tabela não declarada: %1").arg(name));
 }
 
@@ -226,10 +235,8 @@ const SearchIndex &productSearch()
 namespace {
 const Column *declarada(const QString &tabela, const QString &coluna)
 {
-    for (const Table &t : tables())
-        if (t.name.compare(tabela, Qt::CaseInsensitive) == 0)
-            return t.column(coluna);
-    return nullptr;
+    const Table *t = tabelaDeclarada(tabela);
+    return t ? t->column(coluna) : nullptr;
 }
 } // namespace
 
