@@ -15,5 +15,5 @@ add_library(quelvo_orders_pickers STATIC
   ${CMAKE_CURRENT_LIST_DIR}/uComandaConsumidor.h ${CMAKE_CURRENT_LIST_DIR}/uComandaConsumidor.cpp
 )
 target_include_directories(quelvo_orders_pickers PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(quelvo_orders_pickers PUBLIC quelvo_common quelvo_ui quelvo_data quelvo_app
+target_link_libraries(quelvo_orders_pickers PUBLIC quelvo_common quelvo_ui quelvo_data
   quelvo_orders_pickers_core Qt6::Widgets)

@@ -8,5 +8,5 @@ add_library(quelvo_printing_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/PaginaTeste.h ${CMAKE_CURRENT_LIST_DIR}/PaginaTeste.cpp
 )
 target_include_directories(quelvo_printing_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(quelvo_printing_core PUBLIC quelvo_common quelvo_platform quelvo_data quelvo_app quelvo_pos
+target_link_libraries(quelvo_printing_core PUBLIC quelvo_common quelvo_platform quelvo_data quelvo_pos
   Qt6::Core Qt6::Gui Qt6::Sql Qt6::PrintSupport)
