@@ -98,12 +98,14 @@ bool ConsultaProduto::carrega(const QString &condicao, const QVariant &valor)
 bool ConsultaProduto::BuscaProduto(const QString &cod, int codCli)
 {
     fecha();
+    m_avisou = false;
     if (cod.trimmed().isEmpty())
         return false;
     bool numero = false;
     m_locale.toDouble(cod, &numero);
     if (!numero) {
         Mensagem(QStringLiteral("O valor ") + cod + QStringLiteral(" não é um código de produto válido! "));
+        m_avisou = true;
         return false;
     }
     leConfiguracao();
@@ -120,6 +122,7 @@ bool ConsultaProduto::BuscaProduto(const QString &cod, int codCli)
         parte.toInt(&inteiro);
         if (!inteiro || d < 1) {
             MensagemAtencao(QStringLiteral("Código de Barras Inválido!"));
+            m_avisou = true;
             return false;
         }
         codigo = parte;
@@ -166,6 +169,7 @@ bool ConsultaProduto::BuscaProduto(const QString &cod, int codCli)
     }
     if (m_produto->preco <= Valor() && ConsultaPrecoProduto(codCli) <= Valor()) {
         Mensagem(QStringLiteral("Preço Inválido!"));
+        m_avisou = true;
         return false;
     }
     return true;
@@ -175,7 +179,9 @@ bool ConsultaProduto::ProdutoDigitado(const QString &cod, int codCli)
 {
     if (BuscaProduto(cod, codCli))
         return true;
-    Mensagem(QStringLiteral("Produto não encontrado!"));
+    // One box: a code refused with its own message is not also "not found".
+    if (!m_avisou)
+        Mensagem(QStringLiteral("Produto não encontrado!"));
     return false;
 }
 

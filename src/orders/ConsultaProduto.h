@@ -58,8 +58,8 @@ public:
     // without price. Database errors throw quelvo::Error.
     // codCli: the open header's customer (0 none), for the price check.
     bool BuscaProduto(const QString &cod, int codCli = 0);
-    // BuscaProduto with "Produto não encontrado!" when it finds nothing: the
-    // product field's Enter.
+    // BuscaProduto with "Produto não encontrado!" when it finds nothing and
+    // said nothing else: the product field's Enter.
     bool ProdutoDigitado(const QString &cod, int codCli = 0);
 
     const std::optional<ProdutoCarregado> &produto() const { return m_produto; }
@@ -112,6 +112,7 @@ private:
     std::optional<ProdutoCarregado> m_produto;
     QString m_campo;
     std::optional<Valor> m_quantidade;
+    bool m_avisou = false; // BuscaProduto showed why it refused the code
 };
 
 } // namespace quelvo

@@ -91,13 +91,14 @@ QString LancamentoComanda::NumeroDigitado(const QString &texto, const QString &p
     return d.mid(i);
 }
 
-LancamentoComanda::Abertura LancamentoComanda::InicializaComanda(const QString &texto)
+LancamentoComanda::Abertura LancamentoComanda::InicializaComanda(const QString &texto, Origem origem)
 {
     m_atendente = 0;
     m_cliente.clear();
     m_numeroGerado = false;
     m_cabecalho.reset();
-    const QString numero = NumeroDigitado(texto, m_geral.PrefixoComanda);
+    const QString numero =
+        NumeroDigitado(texto, origem == Origem::Digitado ? m_geral.PrefixoComanda : QString());
     m_numeroDigitado = numero;
     // A refused number is never kept: an item typed after the refusal finds
     // no number, whatever the field still shows.
@@ -128,7 +129,7 @@ LancamentoComanda::Abertura LancamentoComanda::InicializaComanda(const QString &
 
 LancamentoComanda::Abertura LancamentoComanda::AbreNumeroGerado(int numero)
 {
-    Abertura a = InicializaComanda(QString::number(numero));
+    Abertura a = InicializaComanda(QString::number(numero), Origem::Programa);
     // A header of this number now is another station's: this document gets
     // the next free number when its header is written.
     m_numeroGerado = a == Abertura::Nova || a == Abertura::Aberta;
@@ -224,6 +225,17 @@ void LancamentoComanda::LimpaTela()
     m_numeroDigitado.clear();
     m_numeroGerado = false;
     m_statusItem = QStringLiteral("N");
+}
+
+int LancamentoComanda::ClientePreco(const DadosCliente &cliente) const
+{
+    if (m_cabecalho)
+        return m_cabecalho->codCli;
+    if (m_tipoDoc != QLatin1String("D"))
+        return 0;
+    bool ok = false;
+    const int codCli = cliente.codCli.trimmed().toInt(&ok);
+    return ok && codCli > 0 ? codCli : 0;
 }
 
 // ---- Recording --------------------------------------------------------------
@@ -862,6 +874,22 @@ QString LancamentoComanda::TelefoneCliente(const QString &telefone)
     return d;
 }
 
+QString LancamentoComanda::TelefoneFormatado(const QString &digitos)
+{
+    const QString d = SomenteDigitos(digitos).left(11);
+    if (d.isEmpty())
+        return {};
+    QString t = QLatin1Char('(') + d.left(2);
+    if (d.size() <= 2)
+        return t;
+    // The last four digits after the dash; a mobile's prefix has five.
+    const int prefixo = d.size() == 11 ? 5 : 4;
+    t += QLatin1Char(')') + d.mid(2, prefixo);
+    if (d.size() > 2 + prefixo)
+        t += QLatin1Char('-') + d.mid(2 + prefixo);
+    return t;
+}
+
 namespace {
 
 // Customer tables differ between shops: the person type and CPF/CNPJ are
@@ -882,8 +910,8 @@ ClienteEncontrado clienteDaLinha(const ResultadoSql &q)
 
 std::optional<ClienteEncontrado> LancamentoComanda::BuscaCliente(int codCli)
 {
-    ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT * FROM CLIENTE WHERE COD_CLI = ? AND COD_LOJA = ? "
-                                                   "AND CHK_ATIVO = 'T'"),
+    ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT * FROM CLIENTE WHERE COD_CLI = ? AND CHK_ATIVO = 'T' "
+                                                   "ORDER BY CASE WHEN COD_LOJA = ? THEN 0 ELSE 1 END, COD_LOJA"),
                                     {codCli, m_codLoja});
     if (!q.next())
         return std::nullopt;
@@ -892,14 +920,14 @@ std::optional<ClienteEncontrado> LancamentoComanda::BuscaCliente(int codCli)
 
 QList<ClienteEncontrado> LancamentoComanda::PesquisaClientes(const QString &inicioNome)
 {
-    QString sql = QStringLiteral("SELECT * FROM CLIENTE WHERE COD_LOJA = ? AND CHK_ATIVO = 'T'");
-    QVariantList binds{m_codLoja};
+    QString sql = QStringLiteral("SELECT * FROM CLIENTE WHERE CHK_ATIVO = 'T'");
+    QVariantList binds;
     if (!inicioNome.isEmpty()) {
         sql += QStringLiteral(" AND ") + m_dm.dialect().foldCase(QStringLiteral("NOME")) + QStringLiteral(" LIKE ?") +
                Dialect::likeEscape();
         binds << Dialect::escapeLike(inicioNome.toUpper()) + QLatin1Char('%');
     }
-    sql += QStringLiteral(" ORDER BY NOME, COD_CLI");
+    sql += QStringLiteral(" ORDER BY NOME, COD_CLI, COD_LOJA");
     ResultadoSql q = m_dm.ExecutaSQL_2(sql, binds);
     QList<ClienteEncontrado> out;
     while (q.next())

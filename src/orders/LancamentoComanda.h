@@ -212,7 +212,11 @@ public:
     // attendant and customer). Shows "Intervalo de cartão inválido! " (mode C,
     // new number outside CartaoMIn..CartaoMax) and "Comanda Bloqueada!"
     // (the screen is then cleared). Database errors throw quelvo::Error.
-    Abertura InicializaComanda(const QString &texto);
+    // The comanda prefix rule is for what the attendant types or scans: a
+    // number the program put in the field (generated, picked from a list)
+    // is taken as it is.
+    enum class Origem { Digitado, Programa };
+    Abertura InicializaComanda(const QString &texto, Origem origem = Origem::Digitado);
     // The same for a generated number (modes D, P): checked again when its
     // header is written.
     Abertura AbreNumeroGerado(int numero);
@@ -247,6 +251,9 @@ public:
     }
     // LimpaTela's data part.
     void LimpaTela();
+    // The customer whose prices the next item gets: the open header's, else
+    // for a quote the customer typed in its group (0: none).
+    int ClientePreco(const DadosCliente &cliente) const;
 
     // ---- Recording --------------------------------------------------------
     // InsereComanda for the product loaded in `produto`.
@@ -310,14 +317,18 @@ public:
     bool GravaCondicaoPreco(int codCondicao);
 
     // ---- Customer of quotes and pre-sales ------------------------------------
-    // The active customer of this store with that code. Throws quelvo::Error.
+    // The active customer with that code, this store's first when another
+    // store has the same code. Throws quelvo::Error.
     std::optional<ClienteEncontrado> BuscaCliente(int codCli);
-    // Active customers of this store whose name begins with the text (any
+    // Active customers whose name begins with the text (any
     // case; "%" and "_" are plain characters), by name; all of them when the
     // text is empty. Throws quelvo::Error.
     QList<ClienteEncontrado> PesquisaClientes(const QString &inicioNome);
     // A stored telephone as the telephone field takes it.
     static QString TelefoneCliente(const QString &telefone);
+    // The telephone field's text for the digits typed so far (at most 11):
+    // "(11)3333-4444" for a landline, "(11)99999-0000" for a mobile.
+    static QString TelefoneFormatado(const QString &digitos);
 
     // "000-NAME" of an employee of this store, empty when there is none.
     QString NomeFuncionario(int codFunc);

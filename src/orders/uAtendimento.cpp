@@ -62,6 +62,20 @@ QLineEdit *campo(const char *nome, QWidget *pai)
     return e;
 }
 
+// The width of an edit box that shows the text whole.
+int larguraPara(const QLineEdit *e, const QString &texto)
+{
+    return e->fontMetrics().horizontalAdvance(texto) + 2 * e->fontMetrics().averageCharWidth() + 12;
+}
+
+// A quantity as the grid shows it: whole ones without decimals, fractional
+// ones with three.
+QString textoQuantidade(const Valor &q, QChar sep)
+{
+    const QString tres = q.texto(3, sep);
+    return tres.endsWith(QString(sep) + QStringLiteral("000")) ? tres.left(tres.size() - 4) : tres;
+}
+
 QTableView *grade(const char *nome, QStandardItemModel *modelo, QWidget *pai)
 {
     auto *g = new QTableView(pai);
@@ -90,6 +104,7 @@ TfrmAtendimento::TfrmAtendimento(TDMTULMA &dm, QString modo, const TConfigGeral 
       m_cons(dm, codLoja, {}, m_relogio, locale)
 {
     setObjectName(QStringLiteral("frmAtendimento"));
+    m_ultimaAtividade = m_relogio();
     InicializaQuelvo();
     if (m_tipo == QLatin1String("D") && m_config.CodCliente == 0)
         throw Error(QStringLiteral("É necessário configurar chave \"CodigoCliente\" no atendimento.ini "));
@@ -142,6 +157,20 @@ TfrmAtendimento::TfrmAtendimento(TDMTULMA &dm, QString modo, const TConfigGeral 
     connect(m_btPesquisaCliente, &QPushButton::clicked, this, [this] { m_pnPesquisaCliente->Abre(); });
     carregaCondicoes();
 
+    // A new product typed: the previous one's description, unit and
+    // quantity go.
+    connect(m_edProduto, &QLineEdit::textEdited, this, [this] {
+        if (!m_cons.produto() && m_edDescricao->text().isEmpty())
+            return;
+        const QString texto = m_edProduto->text();
+        const int cursor = m_edProduto->cursorPosition();
+        limpaProduto();
+        m_edProduto->setText(texto);
+        m_edProduto->setCursorPosition(cursor);
+    });
+    // Typing a number makes the prefix rule apply to it again.
+    connect(m_editComanda, &QLineEdit::textEdited, this, [this] { m_numeroDoPrograma = false; });
+
     // After the base keyboard, so that this window sees its keys first.
     qApp->installEventFilter(this);
     m_editComanda->installEventFilter(this);
@@ -190,7 +219,19 @@ void TfrmAtendimento::InicializaQuelvo()
     }
 }
 
-void TfrmAtendimento::painel(int i, const QString &texto) { m_paineis[i]->setText(texto); }
+// A panel shows its whole text; an empty one takes no room.
+void TfrmAtendimento::painel(int i, const QString &texto)
+{
+    QLabel *p = m_paineis[i];
+    p->setText(texto);
+    p->setVisible(!texto.isEmpty());
+}
+
+void TfrmAtendimento::mostraPaineis(const QStringList &textos)
+{
+    for (int i = 0; i < m_paineis.size(); ++i)
+        painel(i, textos.value(i));
+}
 
 void TfrmAtendimento::montaTela()
 {
@@ -266,15 +307,19 @@ void TfrmAtendimento::montaTela()
     gd->addWidget(new QLabel(QStringLiteral("CPF/CNPJ"), m_grpDav), 0, 2);
     m_edDocumento = campo("edDocumento", m_grpDav);
     m_edDocumento->setInputMask(QStringLiteral("999\\.999\\.999\\-99;_"));
+    m_edDocumento->setMinimumWidth(larguraPara(m_edDocumento, QStringLiteral("99.999.999/9999-99")));
     gd->addWidget(m_edDocumento, 1, 2);
     gd->addWidget(new QLabel(QStringLiteral("Contato"), m_grpDav), 0, 3);
     m_edContato = campo("edContato", m_grpDav);
     LimitaAoTamanho(m_edContato, QStringLiteral("CMD_NOTA"), QStringLiteral("CONTATO"));
     gd->addWidget(m_edContato, 1, 3);
     gd->addWidget(new QLabel(QStringLiteral("Telefone"), m_grpDav), 0, 4);
+    // Landlines and mobiles: the digits are laid out as they are typed.
     m_edTelefone = campo("edTelefone", m_grpDav);
-    m_edTelefone->setInputMask(QStringLiteral("(99)9999-9999;_"));
+    m_edTelefone->setMinimumWidth(larguraPara(m_edTelefone, QStringLiteral("(99)99999-9999")));
     gd->addWidget(m_edTelefone, 1, 4);
+    connect(m_edTelefone, &QLineEdit::textEdited, this,
+            [this](const QString &t) { m_edTelefone->setText(LancamentoComanda::TelefoneFormatado(t)); });
     m_lbEntrega = new QLabel(QStringLiteral("Entrega"), m_grpDav);
     gd->addWidget(m_lbEntrega, 0, 5);
     m_edDataEntrega = new QDateEdit(m_grpDav);
@@ -292,18 +337,15 @@ void TfrmAtendimento::montaTela()
         m_edDocumento->setInputMask(i == 1 ? QStringLiteral("99\\.999\\.999\\/9999\\-99;_")
                                            : QStringLiteral("999\\.999\\.999\\-99;_"));
     });
-    connect(m_edCliente, &QLineEdit::textEdited, this, [this] {
-        m_lanc.EsqueceCliente();
-        m_edDocumento->clear();
-        m_edTelefone->clear();
-        m_edContato->clear();
-    });
 
     // Product line.
     auto *linha = new QGridLayout;
     esquerda->addLayout(linha);
-    linha->addWidget(new QLabel(QStringLiteral("Códi&go/Cód. Barras"), this), 0, 0);
+    auto *lbProduto = new QLabel(QStringLiteral("Códi&go/Cód. Barras"), this);
+    linha->addWidget(lbProduto, 0, 0);
     m_edProduto = campo("edProduto", this);
+    m_edProduto->setMinimumWidth(larguraPara(m_edProduto, QStringLiteral("7891234567890")));
+    lbProduto->setBuddy(m_edProduto);
     linha->addWidget(m_edProduto, 1, 0);
     linha->addWidget(new QLabel(QStringLiteral("Descrição produto"), this), 0, 1);
     m_edDescricao = campo("edDescricao", this);
@@ -315,23 +357,29 @@ void TfrmAtendimento::montaTela()
     m_edUnidade->setReadOnly(true);
     m_edUnidade->setMaxLength(5);
     m_edUnidade->setFocusPolicy(Qt::NoFocus);
+    m_edUnidade->setFixedWidth(larguraPara(m_edUnidade, QStringLiteral("WWWW")));
     linha->addWidget(m_edUnidade, 1, 2);
     linha->addWidget(new QLabel(QStringLiteral("Quant."), this), 0, 3);
     m_edQuant = campo("edQuant", this);
     m_edQuant->setAlignment(Qt::AlignRight);
+    m_edQuant->setFixedWidth(larguraPara(m_edQuant, QStringLiteral("99999,999")));
     linha->addWidget(m_edQuant, 1, 3);
     m_lbEstoque = new QLabel(QStringLiteral("Estoque Loja"), this);
     linha->addWidget(m_lbEstoque, 0, 4);
     m_edEstoque = campo("edEstoque", this);
     m_edEstoque->setReadOnly(true);
     m_edEstoque->setFocusPolicy(Qt::NoFocus);
+    m_edEstoque->setAlignment(Qt::AlignRight);
+    m_edEstoque->setFixedWidth(larguraPara(m_edEstoque, QStringLiteral("99999,999")));
     linha->addWidget(m_edEstoque, 1, 4);
     m_lbPreco = new QLabel(QStringLiteral("Preço"), this);
     linha->addWidget(m_lbPreco, 0, 5);
     m_edPreco = campo("edPreco", this);
     m_edPreco->setAlignment(Qt::AlignRight);
+    m_edPreco->setFixedWidth(larguraPara(m_edPreco, QStringLiteral("99999,99")));
     linha->addWidget(m_edPreco, 1, 5);
     linha->setColumnStretch(1, 1);
+    m_edDescricao->setMinimumWidth(larguraPara(m_edDescricao, QStringLiteral("Descrição produto")));
     for (QWidget *w : {static_cast<QWidget *>(m_lbEstoque), static_cast<QWidget *>(m_edEstoque),
                        static_cast<QWidget *>(m_lbPreco), static_cast<QWidget *>(m_edPreco)})
         w->hide();
@@ -352,7 +400,7 @@ void TfrmAtendimento::montaTela()
     m_grade->setColumnHidden(ColStsImp, true);
     m_grade->setColumnHidden(ColTotal, true);
     m_grade->horizontalHeader()->setStretchLastSection(false);
-    m_grade->horizontalHeader()->setDefaultSectionSize(68);
+    m_grade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_grade->horizontalHeader()->setSectionResizeMode(ColDescricao, QHeaderView::Stretch);
     struct Nav
     {
@@ -427,9 +475,9 @@ void TfrmAtendimento::montaTela()
                                                 QStringLiteral("Data"), QStringLiteral("H. Inicial"),
                                                 QStringLiteral("H. Final"), QStringLiteral("Status")});
     m_gradeAbertas = grade("dbgComandasAbertas", m_modeloAbertas, m_pnAbertas);
-    m_gradeAbertas->horizontalHeader()->setDefaultSectionSize(64);
-    m_gradeAbertas->setColumnWidth(ColCartao, 70);
-    m_gradeAbertas->setColumnWidth(ColData, 80);
+    // Each column as wide as its caption or its texts, whichever is wider.
+    m_gradeAbertas->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_gradeAbertas->horizontalHeader()->setMinimumSectionSize(40);
     m_gradeAbertas->setColumnHidden(ColCodCli, true);
     la->addWidget(m_gradeAbertas, 1);
     corpo->addWidget(m_pnAbertas, 2);
@@ -451,6 +499,7 @@ void TfrmAtendimento::montaTela()
     lm->addWidget(m_edNumOcupante, 1, 1);
     auto *btGravar = new QPushButton(QStringLiteral("Gravar"), m_pnMesa);
     btGravar->setObjectName(QStringLiteral("btGravarMesa"));
+    m_btGravarMesa = btGravar;
     auto *btSair = new QPushButton(QStringLiteral("Sair"), m_pnMesa);
     btSair->setObjectName(QStringLiteral("btSairMesa"));
     lm->addWidget(btGravar, 2, 0);
@@ -473,24 +522,16 @@ void TfrmAtendimento::montaTela()
                              QStringLiteral("[F11 = Reabrir Comanda]"),
                              QStringLiteral("[F12 = Mesa]")};
     for (int i = 0; i < textos.size(); ++i) {
-        auto *p = new QLabel(textos.at(i), barra);
+        auto *p = new QLabel(barra);
         p->setObjectName(QStringLiteral("Painel%1").arg(i));
-        // Panels share the bar's width and clip their text, so the bar never
-        // makes the window wider than the station's screen.
-        p->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        p->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("[F9 = Novo]")));
-        barra->addWidget(p, p->sizeHint().width());
+        barra->addWidget(p);
         m_paineis << p;
     }
+    mostraPaineis(textos);
 
     m_tmRefresh = new QTimer(this);
     m_tmRefresh->setObjectName(QStringLiteral("tmRefresh"));
-    connect(m_tmRefresh, &QTimer::timeout, this, [this] {
-        if (m_config.TempoRefreshComandaMinutos <= 0)
-            return;
-        LimpaTela();
-        ComandasAbertas();
-    });
+    connect(m_tmRefresh, &QTimer::timeout, this, &TfrmAtendimento::tmRefreshTimer);
     if (m_config.TempoRefreshComandaMinutos > 0) {
         m_tmRefresh->setInterval(m_config.TempoRefreshComandaMinutos * 60000);
         m_tmRefresh->start();
@@ -526,21 +567,22 @@ void TfrmAtendimento::TrataFormulario(const QString &sTipo)
 {
     const bool cond = m_geral.ModoCondominio;
     QString colunaNumero = QStringLiteral("Cartão");
+    // The status bar names the keys that act in the mode, each once.
+    const QString esc = QStringLiteral("[ Esc = Sair ]");
+    const QString obs = QStringLiteral("[ Enter para informar Observação ]");
+    const QString peso = QStringLiteral("[ * =  Buscar Peso]");
+    const QString reabre = QStringLiteral("[F11 = Reabrir Comanda]");
     if (sTipo == QLatin1String("C")) {
         m_grpDav->hide();
         m_grpQuelvo->show();
         m_btVincular->setVisible(m_config.GerenciaComanda);
-        painel(5, QStringLiteral("[F9 Novo]"));
-        painel(4, QStringLiteral("[F7 Edita Quelvo ]"));
-        painel(7, QString());
-        painel(8, QString());
-        painel(9, QStringLiteral("[F12 Mesa] "));
+        mostraPaineis({esc, obs, peso, QString(), QStringLiteral("[F7 Edita Quelvo ]"), QStringLiteral("[F9 Novo]"),
+                       QString(), QString(), QString(), QStringLiteral("[F12 Mesa] ")});
         m_pnAbertas->setTitle(QStringLiteral("Comandas Abertas"));
         m_editComanda->setFocus();
     } else if (sTipo == QLatin1String("P")) {
-        painel(5, QStringLiteral("[F9 Novo ]"));
-        painel(4, QStringLiteral("[F7 Edita Pré Venda ]"));
-        painel(9, QString());
+        mostraPaineis({esc, obs, peso, QString(), QStringLiteral("[F7 Edita Pré Venda ]"), QStringLiteral("[F9 Novo ]"),
+                       QString(), QString(), reabre, QString()});
         m_grpDav->setTitle(QStringLiteral("Pre Venda"));
         colunaNumero = QStringLiteral("Pre Venda");
         m_pnAbertas->setTitle(QStringLiteral("Pre Vendas"));
@@ -554,9 +596,9 @@ void TfrmAtendimento::TrataFormulario(const QString &sTipo)
         m_pnMesa->hide();
         m_pnAbertas->setTitle(QStringLiteral("Orçamentos Abertos"));
         colunaNumero = QStringLiteral("Orçamento");
-        painel(5, QStringLiteral("[F9 Novo]"));
-        painel(6, QString());
-        painel(9, QString());
+        mostraPaineis({esc, obs, peso, QStringLiteral("[F3 = Localizar Orçamento]"),
+                       QStringLiteral("[F5 = Identifica Vendedor]"), QStringLiteral("[F9 Novo]"), QString(), QString(),
+                       reabre, QString()});
         m_grpDav->setTitle(QStringLiteral("Orçamento"));
         m_grpDav->show();
         m_grpQuelvo->hide();
@@ -621,7 +663,8 @@ void TfrmAtendimento::InicializaComanda()
     using A = LancamentoComanda::Abertura;
     A a = A::SemNumero;
     try {
-        a = m_lanc.InicializaComanda(m_editComanda->text());
+        a = m_lanc.InicializaComanda(m_editComanda->text(), m_numeroDoPrograma ? LancamentoComanda::Origem::Programa
+                                                                                : LancamentoComanda::Origem::Digitado);
     } catch (const Error &e) {
         MensagemErro(e.message());
         return;
@@ -636,7 +679,7 @@ void TfrmAtendimento::InicializaComanda()
         m_modeloItens->removeRows(0, m_modeloItens->rowCount());
         m_itens.clear();
         m_lbTotal->clear();
-        m_editComanda->setFocus();
+        foca(m_editComanda);
         return;
     case A::Bloqueada:
         limpaProduto();
@@ -647,6 +690,7 @@ void TfrmAtendimento::InicializaComanda()
         break;
     }
     m_editComanda->setText(m_lanc.campoNumero());
+    m_numeroDoPrograma = true; // the normalised number opens again as it is
     mostraItens();
     mostraTotal();
     const auto &cab = m_lanc.cabecalho();
@@ -664,11 +708,10 @@ void TfrmAtendimento::InicializaComanda()
         m_mesa.reset();
         m_ocupantes.reset();
         m_pnMesa->show();
-        m_edMesa->setFocus();
-        m_edMesa->selectAll();
+        foca(m_edMesa);
     } else {
         m_pnMesa->hide();
-        m_edProduto->setFocus();
+        foca(m_edProduto);
     }
 }
 
@@ -687,7 +730,7 @@ void TfrmAtendimento::mostraItens()
     for (const LinhaItem &i : std::as_const(m_itens)) {
         QList<QStandardItem *> linha{celula(QString::number(i.codProd), direita),
                                      celula(i.descricao),
-                                     celula(i.qtde.texto(3, sep), direita),
+                                     celula(textoQuantidade(i.qtde, sep), direita),
                                      celula(i.preco.texto(2, sep), direita),
                                      celula(i.total.texto(2, sep), direita),
                                      celula(i.cancelado),
@@ -809,12 +852,13 @@ void TfrmAtendimento::pegaDaLista(int linha)
     const ComandaAberta c = m_abertas.at(linha);
     m_lanc.setStatusItem(QStringLiteral("I"));
     m_editComanda->setText(QString::number(c.numComanda));
+    m_numeroDoPrograma = true;
     const bool juridica = c.cnpjCpf.size() >= 12;
     m_cbTipo->setCurrentIndex(juridica ? 1 : 0);
     m_edCliente->setText(c.codCli ? QString::number(c.codCli) : QString());
     m_edDocumento->setText(c.cnpjCpf);
     m_edContato->setText(c.contato);
-    m_edTelefone->setText(c.telefone);
+    m_edTelefone->setText(LancamentoComanda::TelefoneFormatado(c.telefone));
     m_lbNumComanda->setText(numeroFormatado(c.numComanda));
     if (c.dataEntrega.isValid())
         m_edDataEntrega->setDate(c.dataEntrega.date());
@@ -836,13 +880,14 @@ void TfrmAtendimento::abreOrcamento(int numero)
         }
     m_lanc.setStatusItem(QStringLiteral("I"));
     m_editComanda->setText(QString::number(numero));
+    m_numeroDoPrograma = true;
     InicializaComanda();
     if (const auto &cab = m_lanc.cabecalho()) {
         m_cbTipo->setCurrentIndex(cab->cnpjCpf.size() >= 12 ? 1 : 0);
         m_edCliente->setText(cab->codCli ? QString::number(cab->codCli) : QString());
         m_edDocumento->setText(cab->cnpjCpf);
         m_edContato->setText(cab->contato);
-        m_edTelefone->setText(cab->telefone);
+        m_edTelefone->setText(LancamentoComanda::TelefoneFormatado(cab->telefone));
         const QDateTime entrega = cab->dataEntrega.isValid() ? cab->dataEntrega : cab->data;
         if (entrega.isValid())
             m_edDataEntrega->setDate(entrega.date());
@@ -899,8 +944,6 @@ void TfrmAtendimento::MostraFunc(int cdFunc)
     } catch (const Error &) {
         return;
     }
-    if (texto.isEmpty())
-        return;
     if (const auto &cab = m_lanc.cabecalho()) {
         const QDateTime data = cab->dataEntrega.isValid() ? cab->dataEntrega : cab->data;
         texto += QStringLiteral("  ") + dataBr(data) + QLatin1Char(' ') + hora(cab->horaFinal);
@@ -919,10 +962,13 @@ void TfrmAtendimento::limpaProduto()
     m_edPreco->clear();
 }
 
-void TfrmAtendimento::LimpaTela()
+// The document leaves the screen: the recording core forgets its number with
+// the field, and nothing of it stays shown or acted on.
+void TfrmAtendimento::limpaDocumento()
 {
     m_lanc.LimpaTela();
-    limpaProduto();
+    m_editComanda->clear();
+    m_numeroDoPrograma = false;
     m_lbTotal->clear();
     m_itens.clear();
     m_modeloItens->removeRows(0, m_modeloItens->rowCount());
@@ -932,11 +978,17 @@ void TfrmAtendimento::LimpaTela()
     m_lbNumComanda->setText(QStringLiteral("000000000"));
     m_ultimoAberto.clear();
     m_numeroValido = false;
+    m_btCondicao->show();
+    m_btCondicao->raise();
+}
+
+void TfrmAtendimento::LimpaTela()
+{
+    limpaDocumento();
+    limpaProduto();
     if (m_tipo == QLatin1String("C")) {
-        m_editComanda->clear();
         m_editComanda->setFocus();
     } else {
-        m_editComanda->clear();
         m_edCliente->clear();
         m_edDocumento->clear();
         m_edTelefone->clear();
@@ -973,11 +1025,27 @@ bool TfrmAtendimento::eventFilter(QObject *alvo, QEvent *evento)
             });
         return false;
     }
-    if (evento->type() != QEvent::KeyPress || !alvo->isWidgetType())
+    if (!alvo->isWidgetType())
         return false;
     auto *w = static_cast<QWidget *>(alvo);
-    auto *k = static_cast<QKeyEvent *>(evento);
     const bool minha = w == this || isAncestorOf(w);
+    if (minha && evento->type() == QEvent::MouseButtonPress)
+        m_ultimaAtividade = m_relogio();
+    if (minha && evento->type() == QEvent::FocusIn) {
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            // The box takes the focus first, then its text is made ready to
+            // be typed over.
+            static_cast<QObject *>(e)->event(evento);
+            entraNoCampo(e, static_cast<QFocusEvent *>(evento)->reason());
+            return true;
+        }
+        return false;
+    }
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    auto *k = static_cast<QKeyEvent *>(evento);
+    if (minha)
+        m_ultimaAtividade = m_relogio();
     if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
         // Another order screen handles the keys of its own fields.
         if (!minha && qobject_cast<TfrmAtendimento *>(w->window()))
@@ -995,8 +1063,36 @@ bool TfrmAtendimento::eventFilter(QObject *alvo, QEvent *evento)
     return tecla(w, k);
 }
 
+// Entering an edit box by the keyboard or by the program selects its whole
+// text, so that what is typed replaces it; a masked box puts the cursor on
+// its first empty position. A click places the cursor where it was clicked.
+void TfrmAtendimento::entraNoCampo(QLineEdit *e, Qt::FocusReason razao)
+{
+    if (razao == Qt::MouseFocusReason || razao == Qt::PopupFocusReason || razao == Qt::ActiveWindowFocusReason)
+        return;
+    if (e->inputMask().isEmpty()) {
+        e->selectAll();
+        return;
+    }
+    const int vazio = e->displayText().indexOf(QLatin1Char('_'));
+    if (vazio < 0)
+        e->selectAll();
+    else
+        e->setCursorPosition(vazio);
+}
+
+void TfrmAtendimento::foca(QWidget *w)
+{
+    w->setFocus();
+    // Already focused: no focus event comes, the text is selected here.
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        entraNoCampo(e, Qt::OtherFocusReason);
+}
+
 bool TfrmAtendimento::tecla(QWidget *alvo, QKeyEvent *k)
 {
+    if (alvo == m_edCliente)
+        clienteTecla(k);
     const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
     if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
         return false;
@@ -1011,6 +1107,8 @@ bool TfrmAtendimento::tecla(QWidget *alvo, QKeyEvent *k)
     case Qt::Key_F7:
         if (GerenciaComandas)
             GerenciaComandas(*this);
+        else
+            MensagemAtencao(QStringLiteral("Esta tela ainda não está disponível nesta versão do Quelvo."));
         return true;
     case Qt::Key_F8:
         if (m_tipo == QLatin1String("D") && ImprimeOrcamento)
@@ -1052,24 +1150,34 @@ bool TfrmAtendimento::tecla(QWidget *alvo, QKeyEvent *k)
             clienteEnter();
             return true;
         }
-        if (alvo == m_edTelefone) {
-            if (!m_config.ImpColunas && m_lanc.campoNumero().isEmpty())
-                geraNumero();
-            m_edProduto->setFocus();
+        if (alvo == m_edTelefone && m_config.ImpColunas) {
+            m_edDataEntrega->setFocus();
             return true;
         }
-        if (alvo == m_edDataEntrega) {
+        if (alvo == m_edTelefone || alvo == m_edDataEntrega) {
             if (m_lanc.campoNumero().isEmpty())
                 geraNumero();
-            m_edProduto->setFocus();
+            foca(m_edProduto);
+            return true;
+        }
+        if (alvo == m_edPreco) {
+            precoEnter();
             return true;
         }
         if (alvo == m_edMesa) {
-            m_edNumOcupante->setFocus();
+            foca(m_edNumOcupante);
             return true;
         }
         if (alvo == m_edNumOcupante) {
+            m_btGravarMesa->setFocus();
+            return true;
+        }
+        if (alvo == m_btGravarMesa) {
             mesaGrava();
+            return true;
+        }
+        if (alvo == m_edFinal) {
+            ComandasAbertas();
             return true;
         }
         return false;
@@ -1092,34 +1200,8 @@ void TfrmAtendimento::escape(QWidget *alvo)
     const bool c = m_tipo == QLatin1String("C");
     const bool p = m_tipo == QLatin1String("P");
     if (alvo == m_edProduto) {
-        if (m_lanc.cabecalho() && !m_itens.isEmpty()) {
-            // A ticket that failed keeps the comanda on screen; the next Esc
-            // prints what is still unprinted.
-            if ((c || p) && m_config.sImprime && ImprimeQuelvo && !ImprimeQuelvo(*this)) {
-                m_edProduto->setFocus();
-                return;
-            }
-            if (c || p) {
-                m_lanc.LimpaTela(); // the core forgets the number with the field
-                m_editComanda->clear();
-                m_itens.clear();
-                m_modeloItens->removeRows(0, m_modeloItens->rowCount());
-                m_lbTotal->clear();
-                m_editComanda->setFocus();
-            } else {
-                LimpaTela();
-            }
-        } else if (c || p) {
-            m_lanc.LimpaTela();
-            m_editComanda->clear();
-            m_itens.clear();
-            m_modeloItens->removeRows(0, m_modeloItens->rowCount());
-            m_lbTotal->clear();
-            m_editComanda->setFocus();
-        } else {
-            m_edCliente->setFocus();
-        }
-        limpaProduto();
+        if (!saiDoDocumento())
+            m_edProduto->setFocus();
         return;
     }
     if (alvo == m_grade) {
@@ -1138,6 +1220,42 @@ void TfrmAtendimento::escape(QWidget *alvo)
         return;
     }
     close();
+}
+
+// Esc in the product field: in C and P the new items print first (with
+// [ATENDIMENTO] Imprime) and the number field waits for the next number; a
+// quote is cleared. False when a ticket failed: the document stays on
+// screen, and the next try prints what is still unprinted.
+bool TfrmAtendimento::saiDoDocumento()
+{
+    const bool comNumero = m_tipo == QLatin1String("C") || m_tipo == QLatin1String("P");
+    const bool aberto = m_lanc.cabecalho() && !m_itens.isEmpty();
+    if (aberto && comNumero && m_config.sImprime && ImprimeQuelvo && !ImprimeQuelvo(*this))
+        return false;
+    if (comNumero) {
+        limpaDocumento();
+        m_editComanda->setFocus();
+    } else if (aberto) {
+        LimpaTela();
+    } else {
+        m_edCliente->setFocus();
+    }
+    limpaProduto();
+    return true;
+}
+
+void TfrmAtendimento::tmRefreshTimer()
+{
+    if (m_config.TempoRefreshComandaMinutos <= 0)
+        return;
+    // Never under a box or dialog, nor while the attendant is working; a
+    // document left on an idle screen is left as Esc leaves it.
+    const bool ocioso = !QApplication::activeModalWidget() &&
+                        m_ultimaAtividade.secsTo(m_relogio()) >= qint64(m_config.TempoRefreshComandaMinutos) * 60;
+    const bool aberto = m_lanc.cabecalho() && !m_itens.isEmpty();
+    if (ocioso && (!aberto || saiDoDocumento()))
+        LimpaTela();
+    ComandasAbertas();
 }
 
 // ---- Product line -------------------------------------------------------------
@@ -1161,7 +1279,7 @@ void TfrmAtendimento::produtoEnter()
     const QString texto = m_edProduto->text().trimmed();
     if (texto.isEmpty())
         return;
-    const int codCli = m_lanc.cabecalho() ? m_lanc.cabecalho()->codCli : 0;
+    const int codCli = m_lanc.ClientePreco(dadosCliente());
     bool achou = false;
     try {
         if (texto == QLatin1String("0")) {
@@ -1187,8 +1305,7 @@ void TfrmAtendimento::produtoEnter()
     m_edQuant->setText(m_cons.quantidadeCodigo() ? m_cons.quantidadeCodigo()->texto(3, m_locale.decimalPoint().at(0))
                                                  : QString());
     if (!achou) {
-        m_edProduto->setFocus();
-        m_edProduto->selectAll();
+        foca(m_edProduto);
         return;
     }
     m_edProduto->setText(m_cons.campoProduto());
@@ -1197,19 +1314,18 @@ void TfrmAtendimento::produtoEnter()
     if (texto == QLatin1String("0")) {
         if (precoManual) {
             m_edPreco->setText(m_cons.ConsultaPrecoProduto(codCli).texto(2, sep));
-            m_edPreco->setFocus();
-            m_edPreco->selectAll();
+            foca(m_edPreco);
         } else {
             if (const auto peso = m_cons.BuscaPeso())
                 m_edQuant->setText(peso->texto(3, sep));
-            m_edQuant->setFocus();
+            foca(m_edQuant);
         }
         return;
     }
     if (texto.size() >= 8) {
         if (precoManual) {
             m_edPreco->clear();
-            m_edPreco->setFocus();
+            foca(m_edPreco);
             return;
         }
         if (quantidadeVazia())
@@ -1217,16 +1333,39 @@ void TfrmAtendimento::produtoEnter()
         gravaItem();
         return;
     }
-    m_edQuant->setFocus();
+    foca(m_edQuant);
     if (quantidadeVazia()) {
         if (precoManual) {
             m_edPreco->setText(m_cons.ConsultaPrecoProduto(codCli).texto(2, sep));
-            m_edPreco->setFocus();
-            m_edPreco->selectAll();
+            foca(m_edPreco);
         } else {
             aplicaQuantidadePadrao();
         }
     }
+}
+
+// The price of a quote item, typed (mode D with [ORÇAMENTO] MostrarPreco).
+bool TfrmAtendimento::precoValido()
+{
+    const auto preco = Valor::deTexto(m_edPreco->text().trimmed(), m_locale.decimalPoint().at(0));
+    if (preco && *preco > Valor())
+        return true;
+    MensagemAtencao(QStringLiteral("Produto Deve Possuir um Preço Maior Que Zero"));
+    foca(m_edPreco);
+    return false;
+}
+
+void TfrmAtendimento::precoEnter()
+{
+    if (!m_cons.produto()) {
+        foca(m_edProduto);
+        return;
+    }
+    if (!precoValido())
+        return;
+    if (quantidadeVazia())
+        aplicaQuantidadePadrao();
+    foca(m_edQuant);
 }
 
 void TfrmAtendimento::quantidadeEnter()
@@ -1236,8 +1375,7 @@ void TfrmAtendimento::quantidadeEnter()
         return;
     }
     if (m_cons.VerificaQuantidade(m_edQuant->text())) {
-        m_edQuant->setFocus();
-        m_edQuant->selectAll();
+        foca(m_edQuant);
         return;
     }
     gravaItem();
@@ -1254,8 +1392,13 @@ void TfrmAtendimento::gravaItem()
     }
     EntradaItem e;
     e.quantidade = m_edQuant->text();
-    if (m_edPreco->isVisibleTo(this) && !m_edPreco->text().trimmed().isEmpty())
+    if (m_edPreco->isVisibleTo(this)) {
+        // The typed price is the item's; one that is not a positive number
+        // records nothing.
+        if (!precoValido())
+            return;
         e.precoManual = Valor::deTexto(m_edPreco->text().trimmed(), m_locale.decimalPoint().at(0));
+    }
     e.cliente = dadosCliente();
     e.mesa = m_mesa;
     e.ocupantes = m_ocupantes;
@@ -1268,8 +1411,7 @@ void TfrmAtendimento::gravaItem()
         return;
     case S::QuantidadeInvalida:
     case S::EstoqueInsuficiente:
-        m_edQuant->setFocus();
-        m_edQuant->selectAll();
+        foca(m_edQuant);
         return;
     case S::Bloqueada:
         LimpaTela();
@@ -1336,6 +1478,7 @@ void TfrmAtendimento::identificaAtendente()
     const auto item = itemSelecionado();
     if (!item)
         return;
+    const int linha = m_grade->currentIndex().row();
     try {
         m_lanc.InsereAtendente(*item);
     } catch (const Error &e) {
@@ -1343,8 +1486,12 @@ void TfrmAtendimento::identificaAtendente()
     }
     mostraItens();
     mostraTotal();
-    m_edProduto->setFocus();
-    MostraFunc(m_lanc.atendente());
+    // The item keeps its place; the label shows its attendant as stored.
+    if (linha >= 0 && linha < m_itens.size())
+        m_grade->selectRow(linha);
+    foca(m_edProduto);
+    const auto atual = itemSelecionado();
+    MostraFunc(atual ? atual->codVend : 0);
 }
 
 void TfrmAtendimento::reabreComanda()
@@ -1410,6 +1557,7 @@ void TfrmAtendimento::geraNumero()
         return;
     }
     m_editComanda->setText(QString::number(numero));
+    m_numeroDoPrograma = true;
     m_lbNumComanda->setText(numeroFormatado(numero));
     using A = LancamentoComanda::Abertura;
     A a = A::SemNumero;
@@ -1430,6 +1578,19 @@ void TfrmAtendimento::geraNumero()
 }
 
 // ---- Customer of quotes and pre-sales ----------------------------------------------
+
+// Every key in the customer code forgets the identified customer; any key
+// but Enter also clears what the previous customer filled in.
+void TfrmAtendimento::clienteTecla(QKeyEvent *k)
+{
+    m_lanc.EsqueceCliente();
+    if (TeclaEnter(k))
+        return;
+    m_edDocumento->clear();
+    m_edTelefone->clear();
+    m_edContato->clear();
+    m_edDataEntrega->setDate(m_relogio().date());
+}
 
 void TfrmAtendimento::clienteEnter()
 {
@@ -1484,7 +1645,7 @@ void TfrmAtendimento::preencheCliente(const ClienteEncontrado &c)
     m_cbTipo->setCurrentIndex(c.juridica ? 1 : 0);
     m_edDocumento->setText(c.documento);
     m_edContato->setText(c.nome);
-    m_edTelefone->setText(c.telefone);
+    m_edTelefone->setText(LancamentoComanda::TelefoneFormatado(c.telefone));
     m_edDataEntrega->setDate(m_relogio().date());
 }
 

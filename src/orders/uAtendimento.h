@@ -80,8 +80,12 @@ public:
     void AtualizaComandaAberta(int numero);
     void LimpaTela();
     // Shows an employee ("000-NAME", then the comanda's date and final hour)
-    // in lblFunc; empty when there is none.
+    // in lblFunc; only the date and hour when the employee is not found.
     void MostraFunc(int cdFunc);
+    // The refresh timer's tick: reloads the open list, and clears a screen
+    // left idle for the configured minutes (printing its new items first,
+    // as Esc does).
+    void tmRefreshTimer();
 
 protected:
     bool eventFilter(QObject *alvo, QEvent *evento) override;
@@ -111,6 +115,14 @@ private:
     void clienteEnter();
     void preencheCliente(const ClienteEncontrado &c);
     void escape(QWidget *alvo);
+    bool saiDoDocumento();
+    void limpaDocumento();
+    void precoEnter();
+    bool precoValido();
+    void entraNoCampo(QLineEdit *e, Qt::FocusReason razao);
+    void foca(QWidget *w);
+    void clienteTecla(QKeyEvent *k);
+    void mostraPaineis(const QStringList &textos);
     void pegaDaLista(int linha);
     QList<QStandardItem *> linhaAberta(const ComandaAberta &c) const;
     void selecionaAberta();
@@ -138,6 +150,12 @@ private:
     bool m_bCmd = false;
     QString m_ultimoAberto;
     bool m_numeroValido = false;
+    // The number field holds a number the program put there (generated,
+    // picked from a list): the prefix rule does not apply to it.
+    bool m_numeroDoPrograma = false;
+    // Last key or click in this window: the refresh timer clears only an
+    // idle screen.
+    QDateTime m_ultimaAtividade;
     std::optional<int> m_mesa;
     std::optional<int> m_ocupantes;
 
@@ -182,6 +200,7 @@ private:
     QGroupBox *m_pnMesa = nullptr;
     QLineEdit *m_edMesa = nullptr;
     QLineEdit *m_edNumOcupante = nullptr;
+    QPushButton *m_btGravarMesa = nullptr;
     QTimer *m_tmRefresh = nullptr;
     TLocalizaOrcamento *m_pnLocaliza = nullptr;
     TPesquisaCliente *m_pnPesquisaCliente = nullptr;

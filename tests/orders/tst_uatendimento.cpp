@@ -187,9 +187,10 @@ private slots:
         QVERIFY(produto->hasFocus());
 
         // Grid: by description; "Total" hidden without ExibeValorTotal.
-        QCOMPARE(linha(itens, 0), textos({"1", "PAO FRANCES", "1,000", "0,50", "0,50", "", "", ""}));
+        // Whole quantities without decimals, fractional ones with three.
+        QCOMPARE(linha(itens, 0), textos({"1", "PAO FRANCES", "1", "0,50", "0,50", "", "", ""}));
         QCOMPARE(linha(itens, 1), textos({"1234", "QUEIJO", "5,003", "25,00", "125,08", "", "", ""}));
-        QCOMPARE(linha(itens, 2), textos({"18", "SUCO", "3,000", "4,33", "13,00", "", "", ""}));
+        QCOMPARE(linha(itens, 2), textos({"18", "SUCO", "3", "4,33", "13,00", "", "", ""}));
         QVERIFY(grade->isColumnHidden(4));
         QCOMPARE(w<QLineEdit>(frm.get(), "dbObs")->text(), QStringLiteral("SEM ACUCAR"));
         QCOMPARE(w<QLabel>(frm.get(), "lbTotal")->text(), QStringLiteral("138,57"));
@@ -513,7 +514,7 @@ private slots:
         QCOMPARE(caixas.caixas.size(), 1);
     }
 
-    // The customer of a quote: by code (active, this store) or through the
+    // The customer of a quote: by code (active, of any store) or through the
     // search panel by the beginning of the name, typed text taken literally.
     void clienteDoOrcamento()
     {
@@ -537,9 +538,12 @@ private slots:
         QVERIFY(!w<QLineEdit>(frm.get(), "EditComanda")->text().isEmpty());
         QCOMPARE(caixas.textos(), QStringList());
 
-        // Inactive, of another store, unknown, negative.
+        // A customer registered at another store is found too.
+        digita(frm.get(), "edCliente", QStringLiteral("9"));
+        QCOMPARE(w<QLineEdit>(frm.get(), "edContato")->text(), QStringLiteral("JOANA D'ARC LOJA2"));
+
+        // Inactive, unknown, negative.
         const std::pair<const char *, const char *> recusados[] = {{"8", "Nenhum cliente encontrado."},
-                                                                   {"9", "Nenhum cliente encontrado."},
                                                                    {"999", "Nenhum cliente encontrado."},
                                                                    {"-1", "Código inválido."}};
         for (const auto &[digitado, texto] : recusados) {
@@ -564,8 +568,9 @@ private slots:
         QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Nenhum cliente encontrado.")});
         digita(frm.get(), "edPesquisaCliente", QStringLiteral("joana d'"));
         auto *achados = w<QTableView>(frm.get(), "dbgPesquisaCliente");
-        QCOMPARE(achados->model()->rowCount(), 1);
+        QCOMPARE(achados->model()->rowCount(), 2);
         QCOMPARE(linha(achados->model(), 0), textos({"7", "JOANA D'ARC"}));
+        QCOMPARE(linha(achados->model(), 1), textos({"9", "JOANA D'ARC LOJA2"}));
         QVERIFY(achados->hasFocus());
         QTest::keyClick(achados, Qt::Key_Return);
         QVERIFY(!painel->isVisible());
