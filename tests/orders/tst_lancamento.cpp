@@ -319,6 +319,26 @@ private slots:
         QCOMPARE(roteiro.textos(), mensagens);
     }
 
+    // The telephone field as digits are typed: landlines and mobiles.
+    void telefoneFormatado_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("area code") << "11" << "(11";
+        QTest::newRow("partial") << "113333" << "(11)3333";
+        QTest::newRow("landline") << "1133334444" << "(11)3333-4444";
+        QTest::newRow("mobile") << "11999990000" << "(11)99999-0000";
+        QTest::newRow("masked landline retyped") << "(11)3333-44445" << "(11)33334-4445";
+        QTest::newRow("twelfth digit dropped") << "119999900001" << "(11)99999-0000";
+    }
+    void telefoneFormatado()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, campo);
+        QCOMPARE(LancamentoComanda::TelefoneFormatado(digitado), campo);
+    }
+
     // ---- Recording ---------------------------------------------------------------
 
     void firstItemWritesHeaderAndItem()

@@ -47,11 +47,13 @@ class TestUAtendimento : public QObject
 
     std::unique_ptr<BancoTeste> m_banco;
     TDMTULMA *m_dm = nullptr;
+    QDateTime m_agora = Agora; // the screen's clock
 
-    std::unique_ptr<TfrmAtendimento> abre(const QString &modo = QStringLiteral("C"))
+    std::unique_ptr<TfrmAtendimento> abre(const QString &modo = QStringLiteral("C"), const TConfigGeral &geral = {})
     {
-        auto frm = std::make_unique<TfrmAtendimento>(*m_dm, modo, TConfigGeral{}, 1, 256, m_banco->station().path(),
-                                                     [] { return Agora; },
+        m_agora = Agora;
+        auto frm = std::make_unique<TfrmAtendimento>(*m_dm, modo, geral, 1, 256, m_banco->station().path(),
+                                                     [this] { return m_agora; },
                                                      QLocale(QLocale::Portuguese, QLocale::Brazil));
         frm->show();
         if (!QTest::qWaitForWindowExposed(frm.get()))
@@ -73,6 +75,26 @@ class TestUAtendimento : public QObject
         e->clear();
         QTest::keyClicks(e, texto);
         QTest::keyClick(e, Qt::Key_Return);
+    }
+    // The screen opened with Atendimento.ini holding `ini`, which is then put back.
+    std::unique_ptr<TfrmAtendimento> abreCom(const QByteArray &ini, const QString &modo, const TConfigGeral &geral = {})
+    {
+        m_banco->station().write(QStringLiteral("Atendimento.ini"), ini);
+        auto frm = abre(modo, geral);
+        m_banco->station().write(QStringLiteral("Atendimento.ini"), IniPadrao);
+        return frm;
+    }
+    // COD_PROD, quantity and price of the items recorded on a number.
+    QStringList itensDe(int numero)
+    {
+        ResultadoSql q = m_dm->ExecutaSQL_2(
+            QStringLiteral("SELECT COD_PROD, VLR_QTDE, VLR_PRECO FROM CMD_ITEM WHERE NUM_COMANDA = ? ORDER BY NUM_ITEM"),
+            {numero});
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString() + QLatin1Char(' ') + Valor::deBanco(q.value(1)).texto(3, QLatin1Char('.')) +
+                       QLatin1Char(' ') + Valor::deBanco(q.value(2)).texto(3, QLatin1Char('.'));
+        return out;
     }
     static QStringList linha(const QAbstractItemModel *m, int r)
     {
@@ -649,6 +671,240 @@ private slots:
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 1);
         m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = 36"));
+    }
+
+    // With a comanda prefix, what the attendant types needs it; numbers the
+    // program puts in the field (generated, picked from the open list) are
+    // taken as they are.
+    void prefixo()
+    {
+        TConfigGeral geral;
+        geral.PrefixoComanda = QStringLiteral("CMD");
+        MensagensRoteiro caixas;
+        auto frm = abre(QStringLiteral("C"), geral);
+        QVERIFY(frm);
+        auto *numero = w<QLineEdit>(frm.get(), "EditComanda");
+        digita(frm.get(), "EditComanda", QStringLiteral("CMD0012"));
+        QCOMPARE(numero->text(), QStringLiteral("12"));
+        digita(frm.get(), "edProduto", QStringLiteral("7891000000017"));
+        // Enter again on the number shown opens the same comanda.
+        numero->setFocus();
+        QTest::keyClick(numero, Qt::Key_Return);
+        QCOMPARE(w<QTableView>(frm.get(), "dbgEmbalagens")->model()->rowCount(), 1);
+        QCOMPARE(caixas.textos(), QStringList());
+        digita(frm.get(), "EditComanda", QStringLiteral("0012"));
+        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Intervalo de cartão inválido! ")});
+        caixas.caixas.clear();
+
+        // A click in the open list.
+        auto *abertas = w<QTableView>(frm.get(), "dbgComandasAbertas");
+        frm->ComandasAbertas();
+        const QModelIndexList doze =
+            abertas->model()->match(abertas->model()->index(0, 1), Qt::DisplayRole, QStringLiteral("12"));
+        QCOMPARE(doze.size(), 1);
+        numero->clear();
+        QTest::mouseClick(abertas->viewport(), Qt::LeftButton, {}, abertas->visualRect(doze.at(0)).center());
+        QCOMPARE(numero->text(), QStringLiteral("12"));
+        digita(frm.get(), "edProduto", QStringLiteral("7891000000017"));
+        QCOMPARE(itensDe(12).size(), 2);
+        QCOMPARE(caixas.textos(), QStringList());
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = 12"));
+
+        // A generated quote number.
+        auto orcamento = abreCom("[ATENDIMENTO]\r\nCodigoCliente=4\r\n", QStringLiteral("D"), geral);
+        QVERIFY(orcamento);
+        digita(orcamento.get(), "edCliente", QString());
+        QCOMPARE(w<QLineEdit>(orcamento.get(), "EditComanda")->text(), QStringLiteral("300001"));
+        auto *documento = w<QLineEdit>(orcamento.get(), "edDocumento");
+        documento->setFocus();
+        QTest::keyClicks(documento, QStringLiteral("52998224725"));
+        digita(orcamento.get(), "edContato", QStringLiteral("ANA"));
+        digita(orcamento.get(), "edProduto", QStringLiteral("7891000000017"));
+        QCOMPARE(caixas.textos(), QStringList());
+        QCOMPARE(itensDe(300001), QStringList{QStringLiteral("1 1.000 0.500")});
+    }
+
+    // A quote for a customer: every item at the customer's price, the first
+    // one too, with the price field or without; a mobile number typed is
+    // stored whole.
+    void orcamentoDoCliente_data()
+    {
+        QTest::addColumn<bool>("mostrarPreco");
+        QTest::newRow("catalogue price") << false;
+        QTest::newRow("price field") << true;
+    }
+    void orcamentoDoCliente()
+    {
+        QFETCH(bool, mostrarPreco);
+        m_dm->ExecutaSQL(QStringLiteral("DELETE FROM CMD_ITEM WHERE NUM_COMANDA BETWEEN 400001 AND 500000"));
+        m_dm->ExecutaSQL(QStringLiteral("DELETE FROM CMD_NOTA WHERE NUM_COMANDA BETWEEN 400001 AND 500000"));
+        m_dm->ExecutaSQL(QStringLiteral("DELETE FROM CLIENTE WHERE COD_CLI = 20"));
+        m_dm->ExecutaSQL(QStringLiteral("DELETE FROM PRECO_DIFERENCIADO WHERE COD_CLI = 20"));
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, COD_LOJA, NOME, CHK_ATIVO, CNPJ_CPF) "
+                                        "VALUES (20, 1, 'BRUNO', 'T', '52998224725')"));
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO PRECO_DIFERENCIADO (COD_LOJA, COD_PROD, COD_CLI, VLR_PRECO) "
+                                        "VALUES (1, 18, 20, 3.5)"));
+        MensagensRoteiro caixas;
+        auto frm = abreCom(QByteArray("[ATENDIMENTO]\r\nCodigoCliente=5\r\n[ORÇAMENTO]\r\nMostrarPreco=") +
+                               (mostrarPreco ? "Sim" : "Nao") + "\r\n",
+                           QStringLiteral("D"));
+        QVERIFY(frm);
+        digita(frm.get(), "edCliente", QStringLiteral("20"));
+        auto *telefone = w<QLineEdit>(frm.get(), "edTelefone");
+        telefone->setFocus();
+        QTest::keyClicks(telefone, QStringLiteral("11999990000"));
+        QCOMPARE(telefone->text(), QStringLiteral("(11)99999-0000"));
+        for (int vez = 0; vez < 2; ++vez) {
+            digita(frm.get(), "edProduto", QStringLiteral("18"));
+            if (mostrarPreco) {
+                QCOMPARE(w<QLineEdit>(frm.get(), "edPreco")->text(), QStringLiteral("3,50"));
+                QTest::keyClick(w<QLineEdit>(frm.get(), "edPreco"), Qt::Key_Return);
+            }
+            QTest::keyClick(w<QLineEdit>(frm.get(), "edQuant"), Qt::Key_Return);
+        }
+        QCOMPARE(caixas.textos(), QStringList());
+        QCOMPARE(itensDe(400001), (QStringList{QStringLiteral("18 1.000 3.500"), QStringLiteral("18 1.000 3.500")}));
+        ResultadoSql q = m_dm->ExecutaSQL_2(
+            QStringLiteral("SELECT TELEFONE, COD_CLI FROM CMD_NOTA WHERE NUM_COMANDA = 400001"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("11999990000"));
+        QCOMPARE(q.value(1).toInt(), 20);
+    }
+
+    // The typed price of a quote item: Enter goes to the quantity with its
+    // default; a price that is not a positive number records nothing.
+    void precoDigitado_data()
+    {
+        QTest::addColumn<QString>("preco");
+        QTest::addColumn<QStringList>("itens");
+        QTest::newRow("zero") << "0" << QStringList();
+        QTest::newRow("empty") << "" << QStringList();
+        QTest::newRow("not a number") << "ABC" << QStringList();
+        QTest::newRow("typed") << "2,5" << QStringList{QStringLiteral("18 1.000 2.500")};
+    }
+    void precoDigitado()
+    {
+        QFETCH(QString, preco);
+        QFETCH(QStringList, itens);
+        m_dm->ExecutaSQL(QStringLiteral("DELETE FROM CMD_ITEM WHERE NUM_COMANDA BETWEEN 500001 AND 600000"));
+        m_dm->ExecutaSQL(QStringLiteral("DELETE FROM CMD_NOTA WHERE NUM_COMANDA BETWEEN 500001 AND 600000"));
+        MensagensRoteiro caixas;
+        auto frm = abreCom("[ATENDIMENTO]\r\nCodigoCliente=6\r\n[ORÇAMENTO]\r\nMostrarPreco=Sim\r\n", QStringLiteral("D"));
+        QVERIFY(frm);
+        digita(frm.get(), "edCliente", QString());
+        auto *documento = w<QLineEdit>(frm.get(), "edDocumento");
+        documento->setFocus();
+        QTest::keyClicks(documento, QStringLiteral("52998224725"));
+        digita(frm.get(), "edContato", QStringLiteral("ANA"));
+        digita(frm.get(), "edProduto", QStringLiteral("18"));
+        auto *campoPreco = w<QLineEdit>(frm.get(), "edPreco");
+        QVERIFY(campoPreco->hasFocus());
+        // What is typed replaces the price proposed.
+        if (preco.isEmpty())
+            QTest::keyClick(campoPreco, Qt::Key_Delete);
+        QTest::keyClicks(campoPreco, preco);
+        QCOMPARE(campoPreco->text(), preco);
+        QTest::keyClick(campoPreco, Qt::Key_Return);
+        auto *quant = w<QLineEdit>(frm.get(), "edQuant");
+        if (itens.isEmpty()) {
+            QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Produto Deve Possuir um Preço Maior Que Zero")});
+            QVERIFY(campoPreco->hasFocus());
+            // Going round the price to the quantity records nothing either.
+            quant->setFocus();
+            QTest::keyClicks(quant, QStringLiteral("1"));
+            QTest::keyClick(quant, Qt::Key_Return);
+        } else {
+            QVERIFY(quant->hasFocus());
+            QCOMPARE(quant->text(), QStringLiteral("1"));
+            QTest::keyClick(quant, Qt::Key_Return);
+            QCOMPARE(caixas.textos(), QStringList());
+        }
+        QCOMPARE(itensDe(500001), itens);
+    }
+
+    // Text in a box the program or Enter moves into is typed over, never
+    // added to.
+    void digitarSubstitui()
+    {
+        MensagensRoteiro caixas;
+        auto frm = abre();
+        QVERIFY(frm);
+        auto *numero = w<QLineEdit>(frm.get(), "EditComanda");
+        digita(frm.get(), "EditComanda", QStringLiteral("101"));
+        QTest::keyClicks(numero, QStringLiteral("21"));
+        QCOMPARE(numero->text(), QStringLiteral("21"));
+        QTest::keyClick(numero, Qt::Key_Return);
+        auto *produto = w<QLineEdit>(frm.get(), "edProduto");
+        QVERIFY(produto->hasFocus());
+        QTest::keyClicks(produto, QStringLiteral("74"));
+        QTest::keyClick(produto, Qt::Key_Return);
+        QTest::keyClicks(produto, QStringLiteral("18"));
+        QCOMPARE(produto->text(), QStringLiteral("18"));
+        QTest::keyClick(produto, Qt::Key_Return);
+        auto *quant = w<QLineEdit>(frm.get(), "edQuant");
+        QTest::keyClicks(quant, QStringLiteral("2"));
+        QTest::keyClick(quant, Qt::Key_Return);
+        // A new product takes away what the last one left on the line.
+        QTest::keyClicks(produto, QStringLiteral("1234"));
+        QTest::keyClick(produto, Qt::Key_Return);
+        QCOMPARE(w<QLineEdit>(frm.get(), "edDescricao")->text(), QStringLiteral("QUEIJO"));
+        produto->setFocus();
+        QTest::keyClick(produto, Qt::Key_Backspace);
+        QVERIFY(w<QLineEdit>(frm.get(), "edDescricao")->text().isEmpty());
+        QVERIFY(w<QLineEdit>(frm.get(), "edUnidade")->text().isEmpty());
+        QCOMPARE(caixas.textos(),
+                 (QStringList{QStringLiteral("Intervalo de cartão inválido! "), QStringLiteral("Produto não encontrado!")}));
+        QCOMPARE(itensDe(21), QStringList{QStringLiteral("18 2.000 4.333")});
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = 21"));
+    }
+
+    // The refresh timer reloads the open list and leaves the attendant's
+    // work alone; a screen idle for its minutes is left as Esc leaves it,
+    // new items printed first.
+    void refresh()
+    {
+        MensagensRoteiro caixas;
+        auto frm = abreCom("[ATENDIMENTO]\r\nImprime=Sim\r\nTempoRefreshComandaMinutos=5\r\n", QStringLiteral("C"));
+        QVERIFY(frm);
+        QList<int> impressos;
+        frm->ImprimeQuelvo = [&](TfrmAtendimento &tela) {
+            impressos << tela.Lancamento().cabecalho()->numComanda;
+            return true;
+        };
+        auto *numero = w<QLineEdit>(frm.get(), "EditComanda");
+        numero->setFocus();
+        QTest::keyClicks(numero, QStringLiteral("4"));
+        m_agora = Agora.addSecs(4 * 60);
+        frm->tmRefreshTimer();
+        QCOMPARE(numero->text(), QStringLiteral("4"));
+        QVERIFY(numero->hasFocus());
+        QTest::keyClicks(numero, QStringLiteral("2"));
+        QTest::keyClick(numero, Qt::Key_Return);
+        digita(frm.get(), "edProduto", QStringLiteral("7891000000017"));
+        auto *abertas = w<QTableView>(frm.get(), "dbgComandasAbertas")->model();
+        const int antes = abertas->rowCount();
+        // Another station's comanda shows at the next tick.
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CMD_NOTA (NUM_COMANDA, FLG_TIPO_DOC, COD_LOJA, DATA, HORA, "
+                                        "CHK_BAIXA, COO) SELECT 43, 'C', 1, DATA, HORA, 'F', 0 FROM CMD_NOTA "
+                                        "WHERE NUM_COMANDA = 42"));
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CMD_ITEM (DOCUMENTO, NUM_COMANDA, NUM_ITEM, COD_LOJA, COD_PROD, "
+                                        "VLR_QTDE, VLR_PRECO, VLR_TOTAL, CHK_BAIXA) SELECT DOCUMENTO, 43, 1, 1, 18, "
+                                        "1, 1, 1, 'F' FROM CMD_NOTA WHERE NUM_COMANDA = 43"));
+        m_agora = m_agora.addSecs(4 * 60);
+        frm->tmRefreshTimer();
+        QCOMPARE(abertas->rowCount(), antes + 1);
+        QCOMPARE(numero->text(), QStringLiteral("42"));
+        QCOMPARE(w<QTableView>(frm.get(), "dbgEmbalagens")->model()->rowCount(), 1);
+        QVERIFY(impressos.isEmpty());
+
+        m_agora = m_agora.addSecs(5 * 60);
+        frm->tmRefreshTimer();
+        QCOMPARE(impressos, QList<int>{42});
+        QVERIFY(numero->text().isEmpty());
+        QCOMPARE(w<QTableView>(frm.get(), "dbgEmbalagens")->model()->rowCount(), 0);
+        QVERIFY(frm->isVisible());
+        QCOMPARE(caixas.textos(), QStringList());
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA IN (42, 43)"));
     }
 
     // A settings file that cannot be read, or a quote screen without its
