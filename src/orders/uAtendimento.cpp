@@ -68,6 +68,16 @@ int larguraPara(const QLineEdit *e, const QString &texto)
     return e->fontMetrics().horizontalAdvance(texto) + 2 * e->fontMetrics().averageCharWidth() + 12;
 }
 
+// Every column of a grid as wide as its caption or its texts, whichever is
+// wider, but the one that takes the room left (-1: the last one stretches
+// from there).
+void ajustaColunas(QTableView *g, int elastica)
+{
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        if (c != elastica)
+            g->resizeColumnToContents(c);
+}
+
 // A quantity as the grid shows it: whole ones without decimals, fractional
 // ones with three.
 QString textoQuantidade(const Valor &q, QChar sep)
@@ -289,9 +299,11 @@ void TfrmAtendimento::montaTela()
     m_lbCliente = new QLabel(QStringLiteral("Cod. Cliente"), m_grpDav);
     gd->addWidget(m_lbCliente, 0, 0);
     m_edCliente = campo("edCliente", m_grpDav);
+    m_edCliente->setMinimumWidth(larguraPara(m_edCliente, QStringLiteral("999999")));
     m_btPesquisaCliente = new QPushButton(QStringLiteral("..."), m_grpDav);
     m_btPesquisaCliente->setObjectName(QStringLiteral("btPesquisaCliente"));
     m_btPesquisaCliente->setFocusPolicy(Qt::NoFocus);
+    m_btPesquisaCliente->setFixedWidth(m_btPesquisaCliente->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
     {
         auto *codigo = new QHBoxLayout;
         codigo->setContentsMargins(0, 0, 0, 0);
@@ -309,29 +321,32 @@ void TfrmAtendimento::montaTela()
     m_edDocumento->setInputMask(QStringLiteral("999\\.999\\.999\\-99;_"));
     m_edDocumento->setMinimumWidth(larguraPara(m_edDocumento, QStringLiteral("99.999.999/9999-99")));
     gd->addWidget(m_edDocumento, 1, 2);
-    gd->addWidget(new QLabel(QStringLiteral("Contato"), m_grpDav), 0, 3);
+    // Two rows, so that the open list keeps its room beside the group.
+    gd->addWidget(new QLabel(QStringLiteral("Contato"), m_grpDav), 2, 0, 1, 2);
     m_edContato = campo("edContato", m_grpDav);
     LimitaAoTamanho(m_edContato, QStringLiteral("CMD_NOTA"), QStringLiteral("CONTATO"));
-    gd->addWidget(m_edContato, 1, 3);
-    gd->addWidget(new QLabel(QStringLiteral("Telefone"), m_grpDav), 0, 4);
+    m_edContato->setMinimumWidth(larguraPara(m_edContato, QStringLiteral("MARIA DA SILVA")));
+    gd->addWidget(m_edContato, 3, 0, 1, 2);
+    gd->addWidget(new QLabel(QStringLiteral("Telefone"), m_grpDav), 2, 2);
     // Landlines and mobiles: the digits are laid out as they are typed.
     m_edTelefone = campo("edTelefone", m_grpDav);
     m_edTelefone->setMinimumWidth(larguraPara(m_edTelefone, QStringLiteral("(99)99999-9999")));
-    gd->addWidget(m_edTelefone, 1, 4);
+    gd->addWidget(m_edTelefone, 3, 2);
     connect(m_edTelefone, &QLineEdit::textEdited, this,
             [this](const QString &t) { m_edTelefone->setText(LancamentoComanda::TelefoneFormatado(t)); });
     m_lbEntrega = new QLabel(QStringLiteral("Entrega"), m_grpDav);
-    gd->addWidget(m_lbEntrega, 0, 5);
+    gd->addWidget(m_lbEntrega, 2, 3);
     m_edDataEntrega = new QDateEdit(m_grpDav);
     m_edDataEntrega->setObjectName(QStringLiteral("edDataEntrega"));
     m_edDataEntrega->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_edDataEntrega->setDate(m_relogio().date());
-    gd->addWidget(m_edDataEntrega, 1, 5);
+    gd->addWidget(m_edDataEntrega, 3, 3);
     m_lbEntrega->setVisible(m_config.ImpColunas);
     m_edDataEntrega->setVisible(m_config.ImpColunas);
     m_lbNumComanda = new QLabel(QStringLiteral("000000000"), m_grpDav);
     m_lbNumComanda->setObjectName(QStringLiteral("lbNumComanda"));
-    gd->addWidget(m_lbNumComanda, 1, 6);
+    gd->addWidget(m_lbNumComanda, 1, 3);
+    gd->setColumnStretch(4, 1);
     esquerda->addWidget(m_grpDav);
     connect(m_cbTipo, &QComboBox::currentIndexChanged, this, [this](int i) {
         m_edDocumento->setInputMask(i == 1 ? QStringLiteral("99\\.999\\.999\\/9999\\-99;_")
@@ -388,6 +403,7 @@ void TfrmAtendimento::montaTela()
     auto *nav = new QHBoxLayout;
     esquerda->addLayout(nav);
     nav->addWidget(new QLabel(QStringLiteral("Funcionário:"), this));
+    nav->addSpacing(fontMetrics().averageCharWidth());
     m_lblFunc = new QLabel(this);
     m_lblFunc->setObjectName(QStringLiteral("lblFunc"));
     nav->addWidget(m_lblFunc, 1);
@@ -400,8 +416,8 @@ void TfrmAtendimento::montaTela()
     m_grade->setColumnHidden(ColStsImp, true);
     m_grade->setColumnHidden(ColTotal, true);
     m_grade->horizontalHeader()->setStretchLastSection(false);
-    m_grade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_grade->horizontalHeader()->setSectionResizeMode(ColDescricao, QHeaderView::Stretch);
+    ajustaColunas(m_grade, ColDescricao);
     struct Nav
     {
         const char *nome;
@@ -437,7 +453,10 @@ void TfrmAtendimento::montaTela()
     rodape->addWidget(new QLabel(QStringLiteral("Total:"), this));
     m_lbTotal = new QLabel(this);
     m_lbTotal->setObjectName(QStringLiteral("lbTotal"));
+    m_lbTotal->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("99.999,99")));
+    m_lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rodape->addWidget(m_lbTotal);
+    rodape->addSpacing(fontMetrics().averageCharWidth() * 2);
     rodape->addWidget(new QLabel(QStringLiteral(" Observação "), this));
     m_dbObs = campo("dbObs", this);
     m_dbObs->setReadOnly(true);
@@ -475,10 +494,9 @@ void TfrmAtendimento::montaTela()
                                                 QStringLiteral("Data"), QStringLiteral("H. Inicial"),
                                                 QStringLiteral("H. Final"), QStringLiteral("Status")});
     m_gradeAbertas = grade("dbgComandasAbertas", m_modeloAbertas, m_pnAbertas);
-    // Each column as wide as its caption or its texts, whichever is wider.
-    m_gradeAbertas->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_gradeAbertas->horizontalHeader()->setMinimumSectionSize(40);
+
     m_gradeAbertas->setColumnHidden(ColCodCli, true);
+    ajustaColunas(m_gradeAbertas, -1);
     la->addWidget(m_gradeAbertas, 1);
     corpo->addWidget(m_pnAbertas, 2);
     connect(m_btAtualizar, &QPushButton::clicked, this, &TfrmAtendimento::ComandasAbertas);
@@ -509,25 +527,15 @@ void TfrmAtendimento::montaTela()
     connect(btGravar, &QPushButton::clicked, this, &TfrmAtendimento::mesaGrava);
     connect(btSair, &QPushButton::clicked, this, &TfrmAtendimento::mesaSai);
 
-    // Status bar with its ten panels.
+    // Status bar with its ten panels, written by the mode's layout.
     auto *barra = findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
-    const QStringList textos{QStringLiteral("[ Esc = Sair ]"),
-                             QStringLiteral("[ Enter para informar Observação ]"),
-                             QStringLiteral("[ * =  Buscar Peso]"),
-                             QStringLiteral("[F3 = Localizar Orçamento]"),
-                             QStringLiteral("[F5 = Identifica Vendedor]"),
-                             QStringLiteral("[F7 = Edita Comandas Abertas]"),
-                             QStringLiteral("[F8 = Imprimir Orçamento]"),
-                             QStringLiteral("[F9 = Novo]"),
-                             QStringLiteral("[F11 = Reabrir Comanda]"),
-                             QStringLiteral("[F12 = Mesa]")};
-    for (int i = 0; i < textos.size(); ++i) {
+    for (int i = 0; i < 10; ++i) {
         auto *p = new QLabel(barra);
         p->setObjectName(QStringLiteral("Painel%1").arg(i));
+        p->hide();
         barra->addWidget(p);
         m_paineis << p;
     }
-    mostraPaineis(textos);
 
     m_tmRefresh = new QTimer(this);
     m_tmRefresh->setObjectName(QStringLiteral("tmRefresh"));
@@ -746,6 +754,7 @@ void TfrmAtendimento::mostraItens()
                 c->setForeground(cor);
         m_modeloItens->appendRow(linha);
     }
+    ajustaColunas(m_grade, ColDescricao);
     if (!m_itens.isEmpty())
         m_grade->selectRow(0);
     mostraObservacao();
@@ -795,6 +804,8 @@ void TfrmAtendimento::ComandasAbertas()
     m_modeloAbertas->removeRows(0, m_modeloAbertas->rowCount());
     for (const ComandaAberta &c : std::as_const(m_abertas))
         m_modeloAbertas->appendRow(linhaAberta(c));
+    // Each column as wide as its caption or its texts, whichever is wider.
+    ajustaColunas(m_gradeAbertas, -1);
     selecionaAberta();
 }
 
@@ -826,6 +837,7 @@ void TfrmAtendimento::AtualizaComandaAberta(int numero)
         m_abertas.insert(linha, *c);
         m_modeloAbertas->insertRow(linha, linhaAberta(*c));
     }
+    ajustaColunas(m_gradeAbertas, -1);
     selecionaAberta();
 }
 

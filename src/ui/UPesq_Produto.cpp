@@ -64,6 +64,16 @@ TFrmPesquisaProd::TFrmPesquisaProd(TDMTULMA &dm, QWidget *owner, QDate hoje)
     m_grade->setTabKeyNavigation(false);
     m_grade->horizontalHeader()->setStretchLastSection(false);
     m_grade->horizontalHeader()->setSectionResizeMode(Descricao, QHeaderView::Stretch);
+    // Room for the caption and the longest value each column shows.
+    const std::pair<int, const char *> maiores[] = {
+        {Codigo, "999999"}, {Unidade, "Unid."}, {Barras, "78912345678901"}, {Preco, "99.999,99"}, {Estoque, "99.999,999"}};
+    const QFontMetrics fm = m_grade->fontMetrics();
+    const QFontMetrics fmCab = m_grade->horizontalHeader()->fontMetrics();
+    for (const auto &[coluna, maior] : maiores) {
+        const QString cabecalho = m_modelo->headerData(coluna, Qt::Horizontal).toString();
+        m_grade->setColumnWidth(coluna, std::max(fm.horizontalAdvance(QLatin1String(maior)),
+                                                 fmCab.horizontalAdvance(cabecalho)) + 24);
+    }
     m_grade->installEventFilter(this);
     raiz->addWidget(m_grade, 1);
     connect(m_grade, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {

@@ -907,6 +907,48 @@ private slots:
         m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA IN (42, 43)"));
     }
 
+    // Each mode fits a 1024x768 screen and its status bar names the keys
+    // that act in it, each once and whole.
+    void modos_data()
+    {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("paineis");
+        const QStringList comuns =
+            textos({"[ Esc = Sair ]", "[ Enter para informar Observação ]", "[ * =  Buscar Peso]"});
+        QTest::newRow("comanda") << "C" << IniPadrao
+                                 << comuns + textos({"[F7 Edita Quelvo ]", "[F9 Novo]", "[F12 Mesa] "});
+        QTest::newRow("quote") << "D"
+                               << QByteArray("[ATENDIMENTO]\r\nCodigoCliente=3\r\n[ORÇAMENTO]\r\n"
+                                             "MostrarEstoque=Sim\r\nMostrarPreco=Sim\r\n")
+                               << comuns + textos({"[F3 = Localizar Orçamento]", "[F5 = Identifica Vendedor]",
+                                                   "[F9 Novo]", "[F11 = Reabrir Comanda]"});
+        QTest::newRow("pre-sale") << "P" << QByteArray("[ATENDIMENTO]\r\nCodigoClientePre=2\r\n")
+                                  << comuns + textos({"[F7 Edita Pré Venda ]", "[F9 Novo ]", "[F11 = Reabrir Comanda]"});
+    }
+    void modos()
+    {
+        QFETCH(QString, modo);
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, paineis);
+        MensagensRoteiro caixas;
+        auto frm = abreCom(ini, modo);
+        QVERIFY(frm);
+        QVERIFY2(frm->width() <= 1024, qPrintable(QString::number(frm->width())));
+        QStringList vistos;
+        for (int i = 0; i < 10; ++i) {
+            auto *p = w<QLabel>(frm.get(), qPrintable(QStringLiteral("Painel%1").arg(i)));
+            if (!p->isVisible())
+                continue;
+            vistos << p->text();
+            QVERIFY2(p->width() >= p->sizeHint().width(), qPrintable(p->text()));
+        }
+        QCOMPARE(vistos, paineis);
+        // Keys that have no window yet say so.
+        QTest::keyClick(frm.get(), Qt::Key_F7);
+        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Esta tela ainda não está disponível nesta versão do Quelvo.")});
+    }
+
     // A settings file that cannot be read, or a quote screen without its
     // number block, does not open: the error box says why.
     void naoAbre_data()
