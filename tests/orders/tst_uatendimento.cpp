@@ -907,6 +907,54 @@ private slots:
         m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA IN (42, 43)"));
     }
 
+    // The keyboard through the customer group and the table panel: the
+    // delivery date is reached, a number is generated from it, Esc leaves
+    // no number behind, Enter in the occupants goes to "Gravar".
+    void teclasDosGrupos()
+    {
+        MensagensRoteiro caixas;
+        auto frm = abreCom("[ATENDIMENTO]\r\nCodigoClientePre=3\r\n[IMPRESSAO]\r\nImpColunas=Sim\r\n",
+                           QStringLiteral("P"));
+        QVERIFY(frm);
+        auto *telefone = w<QLineEdit>(frm.get(), "edTelefone");
+        telefone->setFocus();
+        QTest::keyClick(telefone, Qt::Key_Return);
+        auto *entrega = w<QWidget>(frm.get(), "edDataEntrega");
+        QVERIFY(entrega->hasFocus());
+        QTest::keyClick(entrega, Qt::Key_Return);
+        QCOMPARE(w<QLineEdit>(frm.get(), "EditComanda")->text(), QStringLiteral("4000001"));
+        QCOMPARE(w<QLabel>(frm.get(), "lbNumComanda")->text(), QStringLiteral("004000001"));
+        auto *produto = w<QLineEdit>(frm.get(), "edProduto");
+        QVERIFY(produto->hasFocus());
+        digita(frm.get(), "edProduto", QStringLiteral("7891000000017"));
+        QTest::keyClick(produto, Qt::Key_Escape);
+        QCOMPARE(w<QLabel>(frm.get(), "lbNumComanda")->text(), QStringLiteral("000000000"));
+        QVERIFY(w<QPushButton>(frm.get(), "btCondicaoPreco")->isVisibleTo(frm.get()));
+        QCOMPARE(caixas.textos(), QStringList());
+
+        auto comanda = abreCom("[ATENDIMENTO]\r\nCartaoMesa=Sim\r\n", QStringLiteral("C"));
+        QVERIFY(comanda);
+        digita(comanda.get(), "EditComanda", QStringLiteral("44"));
+        auto *mesa = w<QLineEdit>(comanda.get(), "edMesa");
+        QVERIFY(mesa->hasFocus());
+        QTest::keyClicks(mesa, QStringLiteral("7"));
+        QTest::keyClick(mesa, Qt::Key_Return);
+        auto *ocupantes = w<QLineEdit>(comanda.get(), "edNumOcupante");
+        QTest::keyClicks(ocupantes, QStringLiteral("3"));
+        QTest::keyClick(ocupantes, Qt::Key_Return);
+        auto *gravar = w<QPushButton>(comanda.get(), "btGravarMesa");
+        QVERIFY(gravar->hasFocus());
+        QTest::keyClick(gravar, Qt::Key_Return);
+        QVERIFY(w<QLineEdit>(comanda.get(), "edProduto")->hasFocus());
+        digita(comanda.get(), "edProduto", QStringLiteral("7891000000017"));
+        ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT MESA, NUM_OCUPANTE FROM CMD_NOTA WHERE NUM_COMANDA = 44"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 7);
+        QCOMPARE(q.value(1).toInt(), 3);
+        QCOMPARE(caixas.textos(), QStringList());
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA IN (44, 4000001)"));
+    }
+
     // Each mode fits a 1024x768 screen and its status bar names the keys
     // that act in it, each once and whole.
     void modos_data()
