@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "Identificacao.h"
+#include "JanelaEmUso.h"
 #include "ImpressaoComanda.h"
 #include "LeitorBiometrico.h"
 #include "PaginaTeste.h"
@@ -52,6 +53,7 @@ TfrmQuelvo::TfrmQuelvo(TDMTULMA *dm, QString pasta, QWidget *parent)
     g_frmQuelvo = this;
     setObjectName(QStringLiteral("frmQuelvo"));
     setWindowTitle(QStringLiteral("Quelvo"));
+    m_janelaEmUso = new JanelaEmUso(this, this);
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("areaMdi"));
@@ -211,9 +213,7 @@ bool TfrmQuelvo::FormCreate(const QString &token, const QDate &hoje)
 
 void TfrmQuelvo::trazerParaFrente()
 {
-    showNormal();
-    raise();
-    activateWindow();
+    m_janelaEmUso->trazParaFrente();
     qInfo("Quelvo: outra execução pediu esta janela à frente");
 }
 
