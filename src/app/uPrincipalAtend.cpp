@@ -2,8 +2,8 @@
 
 #include "Error.h"
 #include "Identificacao.h"
-#include "JanelaEmUso.h"
 #include "ImpressaoComanda.h"
+#include "JanelaEmUso.h"
 #include "LeitorBiometrico.h"
 #include "PaginaTeste.h"
 #include "Mensagens.h"
