@@ -175,14 +175,16 @@ void DemoShop::writeIni() const
         "HabilitaPrevenda=SIM\r\n"
         "CartaoMIn=1\r\n"
         "CartaoMax=500\r\n"
-        "CodigoCliente=1\r\n"
-        "CodigoClientePre=1\r\n"
+        // Quotes 100001-200000, pre-sales 2000001-4000000 and kits
+        // 4000001-6000000: none meets the comandas 1-500.
+        "CodigoCliente=2\r\n"
+        "CodigoClientePre=2\r\n"
         "NumeroTerminal=256\r\n"
         "Imprime=SIM\r\n"
         "CartaoMesa=NAO\r\n"
         "AtendenteAutomatico=NAO\r\n"
         "TaxaServico=10\r\n"
-        "TempoRefreshComandaMinutos=1\r\n"
+        "TempoRefreshComandaMinutos=5\r\n"
         "ExibeValorTotal=SIM\r\n"
         "impressora_padrao=PDF\r\n"
         "[SEM_ACRESCIMO]\r\n"
@@ -207,6 +209,7 @@ void DemoShop::writeIni() const
         "Ativo=NAO\r\n"
         "[KIT]\r\n"
         "HabilitaKitProd=SIM\r\n"
+        "SEQUENCIAL_KIT=3\r\n"
         "Modelo=Bematech\r\n";
     QFile f(QDir(m_folder).filePath(QStringLiteral("Atendimento.ini")));
     if (!f.open(QIODevice::WriteOnly) || f.write(ini) < 0)

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "Identificacao.h"
 #include "ImpressaoComanda.h"
+#include "JanelaEmUso.h"
 #include "LeitorBiometrico.h"
 #include "PaginaTeste.h"
 #include "Mensagens.h"
@@ -52,6 +53,7 @@ TfrmQuelvo::TfrmQuelvo(TDMTULMA *dm, QString pasta, QWidget *parent)
     g_frmQuelvo = this;
     setObjectName(QStringLiteral("frmQuelvo"));
     setWindowTitle(QStringLiteral("Quelvo"));
+    m_janelaEmUso = new JanelaEmUso(this, this);
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("areaMdi"));
@@ -79,6 +81,8 @@ TfrmQuelvo::TfrmQuelvo(TDMTULMA *dm, QString pasta, QWidget *parent)
     m_edtNome->setObjectName(QStringLiteral("edtNome"));
     m_edtNome->setReadOnly(true);
     m_edtNome->setFocusPolicy(Qt::NoFocus);
+    // Room for a whole name as people write it.
+    m_edtNome->setMinimumWidth(m_edtNome->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('N'))));
     m_edtSenha = new QLineEdit(m_pnSenha);
     m_edtSenha->setObjectName(QStringLiteral("edtSenha"));
     m_edtSenha->setEchoMode(QLineEdit::Password);
@@ -211,9 +215,7 @@ bool TfrmQuelvo::FormCreate(const QString &token, const QDate &hoje)
 
 void TfrmQuelvo::trazerParaFrente()
 {
-    showNormal();
-    raise();
-    activateWindow();
+    m_janelaEmUso->trazParaFrente();
     qInfo("Quelvo: outra execução pediu esta janela à frente");
 }
 
@@ -402,10 +404,14 @@ bool TfrmQuelvo::bancoDisponivel()
 void TfrmQuelvo::edtCodChange()
 {
     m_edtNome->clear();
+    m_edtNome->setToolTip(QString());
     if (m_edtCod->text().isEmpty() || !m_dm || !m_dm->isOpen())
         return;
     try {
         m_edtNome->setText(PainelSenha(*m_dm).nome(m_edtCod->text()));
+        // A name longer than the box shows its start; the whole name is the tip.
+        m_edtNome->setCursorPosition(0);
+        m_edtNome->setToolTip(m_edtNome->text());
     } catch (const Error &e) {
         MensagemErro(e.message());
     }

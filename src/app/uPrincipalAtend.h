@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace quelvo {
 
+class JanelaEmUso;
 class TDMTULMA;
 class TfrmAtendimento;
 
@@ -52,7 +53,8 @@ public:
     TConfigGeral ConfigGeral;
 
 public slots:
-    // Restores the window and brings it to the front (a second start asked).
+    // A second start asked: brings the window in use to the front (the open
+    // modal dialog, else the window active last, else this one), restored.
     void trazerParaFrente();
 
 protected:
@@ -87,6 +89,7 @@ private:
     MenuPrincipal m_menu;
     bool m_bancoFalhou = false;
     QPointer<QWidget> m_atendimento; // the newest order screen
+    JanelaEmUso *m_janelaEmUso = nullptr;
 
     QFrame *m_pnSenha = nullptr;
     QLineEdit *m_edtCod = nullptr;

@@ -8,6 +8,8 @@
 #include "UFrmPadrao.h"
 
 #include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -47,7 +49,19 @@ TfrmPesqCmdObs::TfrmPesqCmdObs(TDMTULMA &dm, QWidget *parent) : QDialog(parent),
     LimitaAoTamanho(m_editPesquisa, QStringLiteral("CMD_OBS"), QStringLiteral("OBSERVACAO"));
     rotulo->setBuddy(m_editPesquisa);
     m_modelo = new ModeloLinhas(this);
+    m_modelo->definirColunas({{QStringLiteral("COD_OBS"), QStringLiteral("Código")},
+                              {QStringLiteral("OBSERVACAO"), QStringLiteral("Observação")},
+                              {QStringLiteral("ID_DEPARTAMENTO"), QStringLiteral("Depto.")},
+                              {QStringLiteral("ID_SUB_DEPARTAMENTO"), QStringLiteral("Subdepto.")},
+                              {QStringLiteral("CHK_ATIVO"), QStringLiteral("Ativo")}});
     m_grade = GradeSomenteLeitura(m_modelo, this);
+    // Every caption whole; the observation takes the room left and ends
+    // in "…" when longer.
+    QHeaderView *cabecalho = m_grade->horizontalHeader();
+    cabecalho->setStretchLastSection(false);
+    cabecalho->setSectionResizeMode(QHeaderView::ResizeToContents);
+    cabecalho->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_grade->setTextElideMode(Qt::ElideRight);
     auto *status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));
     status->setSizeGripEnabled(false);
@@ -66,8 +80,10 @@ TfrmPesqCmdObs::TfrmPesqCmdObs(TDMTULMA &dm, QWidget *parent) : QDialog(parent),
 
     connect(m_editPesquisa, &QLineEdit::returnPressed, this,
             [this] { PesquisaLista(TabelaObs, CampoObs, m_editPesquisa->text()); });
-    // A double click anywhere on the grid, rows or not.
+    // A double click anywhere on the grid, rows or not; Enter on the grid
+    // chooses the same way.
     m_grade->viewport()->installEventFilter(this);
+    m_grade->installEventFilter(this);
 }
 
 bool TfrmPesqCmdObs::eventFilter(QObject *alvo, QEvent *evento)
@@ -75,6 +91,13 @@ bool TfrmPesqCmdObs::eventFilter(QObject *alvo, QEvent *evento)
     if (alvo == m_grade->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
         DBGrid1DblClick();
         return true;
+    }
+    if (alvo == m_grade && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            DBGrid1DblClick();
+            return true;
+        }
     }
     return QDialog::eventFilter(alvo, evento);
 }

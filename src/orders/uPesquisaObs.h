@@ -11,8 +11,8 @@ class ModeloLinhas;
 class TDMTULMA;
 
 // "Observação": the list of ready-made observations (CMD_OBS). Shown
-// modally; CodPesquisa is the COD_OBS chosen by a double click, 0 when the
-// window closed without a choice.
+// modally; CodPesquisa is the COD_OBS chosen by a double click or Enter on
+// the grid, 0 when the window closed without a choice.
 //
 //   TfrmPesqCmdObs frm(dm, this);
 //   frm.exec();

@@ -224,6 +224,23 @@ QList<ItemImpressao> ImpressaoComanda::ItensImpressora(const DocumentoImpressao 
     return out;
 }
 
+QList<qint64> ImpressaoComanda::ItensSemImpressora(const DocumentoImpressao &doc)
+{
+    QVariantList binds{doc.documento, doc.tipoDoc};
+    const QString sql = QStringLiteral("SELECT I.AUTONUM FROM CMD_ITEM I JOIN CMD_NOTA N ON N.DOCUMENTO = I.DOCUMENTO "
+                                       "LEFT JOIN PRODUTO P ON P.COD_PROD = I.COD_PROD AND P.COD_LOJA = I.COD_LOJA "
+                                       "WHERE I.DOCUMENTO = ? AND N.FLG_TIPO_DOC = ? AND ") +
+                        ItemVivo + QStringLiteral(" AND ") + ItemNaoImpresso +
+                        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM CMD_LISTA_IMPRESSAO_ITEM L ") + JoinsLink +
+                        QStringLiteral("WHERE ") + condicaoLink(listaEstacao(), binds) +
+                        QStringLiteral(" AND COALESCE(IMP.PORTA_IMPRESSAO, '') <> '') ORDER BY I.AUTONUM");
+    ResultadoSql q = m_dm.ExecutaSQL_2(sql, binds);
+    QList<qint64> out;
+    while (q.next())
+        out << q.value(0).toLongLong();
+    return out;
+}
+
 // ---- Printing ----------------------------------------------------------------
 
 void ImpressaoComanda::imprimeNaImpressora(const QString &impressora, const QStringList &linhas,
@@ -259,7 +276,9 @@ ResultadoImpressao ImpressaoComanda::ImprimeQuelvo(const DocumentoImpressao &doc
             QList<qint64> itens;
         };
         QList<Ticket> tickets;
+        QList<qint64> semImpressora;
         try {
+            semImpressora = ItensSemImpressora(doc);
             // Every printer's items are read before any is marked: an item
             // routed to two printers goes on both tickets.
             for (const ImpressoraDocumento &imp : ImpressorasDocumento(doc)) {
@@ -299,6 +318,14 @@ ResultadoImpressao ImpressaoComanda::ImprimeQuelvo(const DocumentoImpressao &doc
                     novos << a;
             AtualizaStatusImpressao(doc.documento, novos);
             r.impressos << novos;
+        }
+        // Items no printer takes are done once the document's tickets went
+        // out: they count as printed with the first ticket that printed.
+        // Only those read above: one recorded meanwhile waits for the next
+        // call like any other.
+        if (r.tickets > 0 && !semImpressora.isEmpty()) {
+            AtualizaStatusImpressao(doc.documento, semImpressora);
+            r.impressos << semImpressora;
         }
     });
     if (falha)

@@ -76,7 +76,10 @@ struct ResultadoImpressao
 //
 // An item is marked printed only after a ticket that carried it was taken by
 // its printer, and by its AUTONUM: an item another station adds while the
-// tickets print stays unprinted and prints with the next call. Stations
+// tickets print stays unprinted and prints with the next call. Items that no
+// printer takes are marked with the document's first ticket that printed; a
+// call that prints nothing (no routed items, or every printer failed) leaves
+// them as they are. Stations
 // printing the same document take turns (TDMTULMA::Exclusivo), so no item
 // prints twice.
 class ImpressaoComanda
@@ -95,7 +98,8 @@ public:
     // [ATENDIMENTO] ImpNuvriPrinter queues the document for the outside print
     // service. Throws quelvo::Error "Problemas ao realizar impressão " + why
     // of the first printer that failed (its items stay unprinted; the other
-    // printers' tickets print and their items are marked), "Problemas ao
+    // printers' tickets print and their items are marked, and so do the
+    // items no printer takes), "Problemas ao
     // atualizar status de impressão " + why, or the database error of the
     // queue route.
     ResultadoImpressao ImprimeQuelvo(const DocumentoImpressao &doc);
@@ -112,6 +116,9 @@ public:
     // The live, unprinted items of the document that route to that printer
     // name (compared upper-cased), by the product's sales unit.
     QList<ItemImpressao> ItensImpressora(const DocumentoImpressao &doc, const QString &impressora);
+    // The live, unprinted items of the document that no printer takes: no
+    // link of the station's lists routes them to a printer with a name.
+    QList<qint64> ItensSemImpressora(const DocumentoImpressao &doc);
     // The ticket of a printer: head, then the items grouped by attendant;
     // empty when there are no items.
     QStringList TicketCozinha(const ImpressoraDocumento &impressora, const QList<ItemImpressao> &itens) const;

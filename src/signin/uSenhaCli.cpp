@@ -40,10 +40,15 @@ TFrmSenhaCli::TFrmSenhaCli(TDMTULMA &dm, int codLoja, const TConfigGeral &config
     m_edSenha->setEchoMode(QLineEdit::Password);
     m_edSenha->setMaxLength(6);
     lbSenha->setBuddy(m_edSenha);
+    // Wide enough for a badge's digits.
+    const int largura = m_edCodigo->fontMetrics().horizontalAdvance(QString(16, QLatin1Char('0')));
+    m_edCodigo->setFixedWidth(largura);
+    m_edSenha->setFixedWidth(largura);
     grade->addWidget(lbCodigo, 0, 0);
     grade->addWidget(m_edCodigo, 0, 1);
     grade->addWidget(lbSenha, 1, 0);
     grade->addWidget(m_edSenha, 1, 1);
+    grade->setColumnStretch(2, 1);
     LayoutCliente()->insertWidget(0, painel);
 
     m_Timer1 = new QTimer(this);
@@ -53,6 +58,11 @@ TFrmSenhaCli::TFrmSenhaCli(TDMTULMA &dm, int codLoja, const TConfigGeral &config
     connect(m_Timer1, &QTimer::timeout, this, &TFrmSenhaCli::Timer1Timer);
 
     Teclado()->definirAntes([this](QWidget *alvo, QKeyEvent *tecla) { return teclas(alvo, tecla); });
+
+    // As small as its boxes (the base window's size is for record windows),
+    // with the caption whole in the title bar.
+    resize(qMax(sizeHint().width(), fontMetrics().horizontalAdvance(windowTitle()) + 8 * fontMetrics().height()),
+           sizeHint().height());
 }
 
 TFrmSenhaCli::~TFrmSenhaCli() = default;

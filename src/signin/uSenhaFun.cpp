@@ -3,6 +3,7 @@
 #include "CaixaSenha.h"
 #include "Error.h"
 #include "Mensagens.h"
+#include "RotuloElidido.h"
 #include "TecladoPadrao.h"
 
 #include <QFocusEvent>
@@ -54,14 +55,26 @@ TFrmSenhaFun::TFrmSenhaFun(TDMTULMA &dm, int codLoja, const TConfigGeral &config
     m_edSenha->setEchoMode(QLineEdit::Password);
     m_edSenha->setMaxLength(6);
     lbSenha->setBuddy(m_edSenha);
-    m_DBText1 = new QLabel(painel);
+    // The name beside the code, with room for a whole name as people
+    // write it; a longer one is cut at its end.
+    auto *nome = new RotuloElidido(painel);
+    m_DBText1 = nome;
     m_DBText1->setObjectName(QStringLiteral("DBText1"));
-    m_DBText1->setMinimumWidth(220);
+    m_DBText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont negrito = m_DBText1->font();
+    negrito.setBold(true);
+    m_DBText1->setFont(negrito);
+    m_DBText1->setMinimumWidth(QFontMetrics(negrito).horizontalAdvance(QString(30, QLatin1Char('N'))));
+    // Wide enough for a badge's digits.
+    const int largura = m_edCodigo->fontMetrics().horizontalAdvance(QString(16, QLatin1Char('0')));
+    m_edCodigo->setFixedWidth(largura);
+    m_edSenha->setFixedWidth(largura);
     grade->addWidget(lbCodigo, 0, 0);
     grade->addWidget(m_edCodigo, 0, 1);
+    grade->addWidget(m_DBText1, 0, 2);
     grade->addWidget(lbSenha, 1, 0);
     grade->addWidget(m_edSenha, 1, 1);
-    grade->addWidget(m_DBText1, 2, 0, 1, 2);
+    grade->setColumnStretch(2, 1);
     LayoutCliente()->insertWidget(0, painel);
     setTabOrder(m_edCodigo, m_edSenha);
 
@@ -83,6 +96,9 @@ TFrmSenhaFun::TFrmSenhaFun(TDMTULMA &dm, int codLoja, const TConfigGeral &config
     connect(m_edCodigo, &QLineEdit::textChanged, this, &TFrmSenhaFun::edCodigoChange);
     m_edCodigo->installEventFilter(this);
     Teclado()->definirAntes([this](QWidget *alvo, QKeyEvent *tecla) { return teclas(alvo, tecla); });
+
+    // As small as its boxes: the base window's size is for record windows.
+    resize(sizeHint());
 }
 
 TFrmSenhaFun::~TFrmSenhaFun() = default;

@@ -154,6 +154,31 @@ private slots:
         QCOMPARE(caixas.textos(), QStringList());
     }
 
+    // A name wider than its box shows its start, the whole name as the tip.
+    void painelMostraOInicioDoNome()
+    {
+        TempStation station;
+        TestDatabase db(station.path());
+        TDMTULMA dm(db.settings());
+        dm.DataModuleCreate();
+        const QString nomeLongo = QStringLiteral("MARIA APARECIDA DOS SANTOS FERREIRA DE ALBUQUERQUE");
+        dm.ExecutaSQL(QStringLiteral("INSERT INTO FUNCIONARIO (COD_FUNC, COD_LOJA, NOME) VALUES (4, 1, ?)"), {nomeLongo});
+        MensagensRoteiro caixas;
+        TfrmQuelvo frm(&dm, station.path());
+        frm.FormCreate(QStringLiteral("TOKEN-TESTE"), QDate(2026, 12, 12));
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        frm.acao(QStringLiteral("BloqueioComanda1"))->trigger();
+        auto *nome = frm.findChild<QLineEdit *>(QStringLiteral("edtNome"));
+        QTest::keyClicks(frm.findChild<QLineEdit *>(QStringLiteral("edtCod")), QStringLiteral("4"));
+        QCOMPARE(nome->text(), nomeLongo);
+        QVERIFY(nome->fontMetrics().horizontalAdvance(nomeLongo) > nome->width());
+        QCOMPARE(nome->cursorPosition(), 0);
+        QCOMPARE(nome->toolTip(), nomeLongo);
+        QVERIFY(nome->width() >= nome->fontMetrics().horizontalAdvance(QStringLiteral("ANA PAULA SOUZA DE OLIVEIRA")));
+        QCOMPARE(caixas.textos(), QStringList());
+    }
+
     void painelDeBloqueio()
     {
         TempStation station;

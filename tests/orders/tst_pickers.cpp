@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -304,6 +305,49 @@ private slots:
         QTest::keyClick(edObs, Qt::Key_Return);
         QCOMPARE(frm.result(), int(QDialog::Accepted));
         QCOMPARE(frm.PObservacao(), ObsLonga);
+        QVERIFY(caixas.caixas.isEmpty());
+    }
+
+    // The list shows its columns under captions, none of them clipped, and
+    // Enter on a row chooses it as a double click does: the observation
+    // dialog gets the chosen text.
+    void observacaoProntaPeloTeclado()
+    {
+        MensagensRoteiro caixas;
+        TfrmPesquisaObsCmd frm(*m_dm);
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
+        auto *edObs = frm.findChild<QLineEdit *>(QStringLiteral("edObs"));
+        QTest::keyClicks(edObs, QStringLiteral("digitado"));
+        const QString escolhida = QStringLiteral("SEM 100% DE GELO");
+        QStringList titulos;
+        naJanelaModal([&](QWidget *w) {
+            auto *edit = w->findChild<QLineEdit *>(QStringLiteral("EditPesquisa"));
+            auto *grade = w->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+            QTRY_COMPARE(QApplication::focusWidget(), edit);
+            QTest::keyClicks(edit, QStringLiteral("sem"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            auto *modelo = static_cast<ModeloLinhas *>(grade->model());
+            QCOMPARE(modelo->quantidade(), 2);
+            QHeaderView *cabecalho = grade->horizontalHeader();
+            for (int c = 0; c < modelo->columnCount(); ++c) {
+                titulos << modelo->headerData(c, Qt::Horizontal).toString();
+                QVERIFY2(cabecalho->sectionSize(c) >= cabecalho->sectionSizeHint(c), qPrintable(titulos.last()));
+            }
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), grade);
+            QCOMPARE(grade->currentIndex().row(), 0);
+            if (modelo->valor(0, QStringLiteral("OBSERVACAO")).toString() != escolhida)
+                QTest::keyClick(grade, Qt::Key_Down);
+            QCOMPARE(modelo->valor(grade->currentIndex().row(), QStringLiteral("OBSERVACAO")).toString(), escolhida);
+            QTest::keyClick(grade, Qt::Key_Return);
+            QVERIFY(!w->isVisible());
+        });
+        frm.findChild<QPushButton *>(QStringLiteral("btnPesquisar"))->click();
+        QCOMPARE(titulos, (QStringList{QStringLiteral("Código"), QStringLiteral("Observação"), QStringLiteral("Depto."),
+                                       QStringLiteral("Subdepto."), QStringLiteral("Ativo")}));
+        QCOMPARE(edObs->text(), escolhida);
+        QVERIFY(frm.isVisible());
         QVERIFY(caixas.caixas.isEmpty());
     }
 

@@ -281,6 +281,11 @@ private slots:
         l.produto(40, "PIZZA ENTREGA", "UN", 4, 0);
         l.produto(60, "CAFE <n>EXPRESSO</n>", "UN", 6, 0);
         l.produto(70, "CERVEJA", "UN", 7, 0);
+        // No printer: a department without links, and one linked to a
+        // printer registered without a name.
+        l.produto(50, "REFRIGERANTE LATA", "UN", 5, 0);
+        l.link(salao, 8, 0, l.impressora("SEM NOME", ""));
+        l.produto(51, "AGUA MINERAL", "UN", 8, 0);
         l.sql(QStringLiteral("INSERT INTO FUNCIONARIO (COD_FUNC, COD_LOJA, NOME) VALUES (7, 1, 'MARIA'), "
                              "(8, 1, ?)"),
               {t("JOSÉ DA SILVA SAURO PEREIRA DOS SANTOS X")});
@@ -563,6 +568,79 @@ private slots:
             QCOMPARE(choperiaDeRede->respostas(), 1);
         l.sql(QStringLiteral("UPDATE CMD_IMPRESSAO SET PORTA_IMPRESSAO = 'FILE:choperia.prn' "
                              "WHERE DESCRICAO = 'CHOPERIA'"));
+    }
+
+    // Items no printer takes (a soft drink from the fridge) are marked
+    // with the document's ticket once it printed. While the only printer
+    // fails nothing of the document reached a printer and nothing is marked;
+    // the call that prints marks them. An item another station records
+    // while the ticket prints was not read and waits for the next call.
+    void itensSemImpressora_data()
+    {
+        QTest::addColumn<bool>("falha");
+        QTest::newRow("printer works") << false;
+        QTest::newRow("printer fails") << true;
+    }
+    void itensSemImpressora()
+    {
+        QFETCH(bool, falha);
+        Loja &l = loja();
+        TDMTULMA estacaoB(l.banco.db().settings(), QStringLiteral("estacaoB"));
+        estacaoB.Conecta();
+        const QString porta = falha ? QStringLiteral("FILE:nao-existe/choperia.prn") : QStringLiteral("FILE:choperia.prn");
+        l.sql(QStringLiteral("UPDATE CMD_IMPRESSAO SET PORTA_IMPRESSAO = ? WHERE DESCRICAO = 'CHOPERIA'"), {porta});
+        const auto volta = qScopeGuard([&l] {
+            l.sql(QStringLiteral("UPDATE CMD_IMPRESSAO SET PORTA_IMPRESSAO = 'FILE:choperia.prn' "
+                                 "WHERE DESCRICAO = 'CHOPERIA'"));
+        });
+        const DocumentoImpressao doc = l.documento(++m_numero);
+        const qint64 chope = l.item(doc, {70});
+        const qint64 refrigerante = l.item(doc, {50});
+        const qint64 agua = l.item(doc, {51});
+        Loja::Item cancelado{50};
+        cancelado.cancelado = QStringLiteral("T");
+        const qint64 refrigeranteCancelado = l.item(doc, cancelado);
+        // The other station records an unrouted item each time a ticket is
+        // about to print.
+        QList<qint64> deB;
+        ImpressaoComanda ic = l.impressao();
+        ic.AntesDeImprimir = [&](const QString &) { deB << l.item(doc, {50, QStringLiteral("2")}, &estacaoB); };
+
+        const QString naoImpresso;
+        if (falha) {
+            MensagensRoteiro roteiro;
+            QVERIFY(!ic.ImprimeQuelvoComAviso(doc));
+            QCOMPARE(roteiro.caixas.size(), 1);
+            QCOMPARE(deB.size(), 1);
+            for (qint64 a : {chope, refrigerante, agua, deB.first()})
+                QCOMPARE(l.status(a), naoImpresso);
+            l.sql(QStringLiteral("UPDATE CMD_IMPRESSAO SET PORTA_IMPRESSAO = 'FILE:choperia.prn' "
+                                 "WHERE DESCRICAO = 'CHOPERIA'"));
+        }
+        const qsizetype antes = l.banco.station().read(QStringLiteral("choperia.prn")).size();
+        const ResultadoImpressao r = ic.ImprimeQuelvo(doc);
+        l.imp->ACBrPosPrinter1.desativar();
+        QCOMPARE(r.tickets, 1);
+        // Only the routed item is on the ticket.
+        const QByteArray ticket = l.banco.station().read(QStringLiteral("choperia.prn")).mid(antes);
+        QVERIFY(ticket.contains("0070-CERVEJA"));
+        QVERIFY(!ticket.contains("REFRIGERANTE") && !ticket.contains("AGUA"));
+        QList<qint64> marcados{chope, refrigerante, agua};
+        if (falha)
+            marcados << deB.first(); // recorded before this call
+        for (qint64 a : std::as_const(marcados)) {
+            QCOMPARE(l.status(a), QStringLiteral("T"));
+            QVERIFY(r.impressos.contains(a));
+        }
+        QCOMPARE(l.status(refrigeranteCancelado), naoImpresso);
+        // Recorded while this call printed: not read, so not marked.
+        QCOMPARE(l.status(deB.last()), naoImpresso);
+        QCOMPARE(r.impressos.size(), marcados.size());
+
+        // Nothing left for a printer: the next call prints nothing and marks
+        // nothing, the late item included.
+        QCOMPARE(ic.ImprimeQuelvo(doc).tickets, 0);
+        QCOMPARE(l.status(deB.last()), naoImpresso);
     }
 
     // A page printer that refuses the job is an error like any other.

@@ -2,6 +2,7 @@
 #include "IdentificacaoRoteiro.h"
 #include "LeitorBiometrico.h"
 #include "MensagensRoteiro.h"
+#include "RotuloElidido.h"
 #include "StationSettings.h"
 #include "TempStation.h"
 #include "TestDatabase.h"
@@ -136,6 +137,55 @@ private slots:
         QTest::keyClick(caixa(&dlg, "edSenha"), Qt::Key_Escape);
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(TFrmSenhaFun::No));
+    }
+
+    // A compact dialog, not the base window's size: the name beside the
+    // code box, whole as people write it, and a longer one cut at its end.
+    void nomeAoLadoDoCodigo_data()
+    {
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("inteiro");
+        QTest::newRow("full name") << 8 << "ANA PAULA SOUZA DE OLIVEIRA" << true;
+        QTest::newRow("longer than the dialog") << 9 << "MARIA APARECIDA DOS SANTOS FERREIRA DE ALBUQUERQUE" << false;
+    }
+    void nomeAoLadoDoCodigo()
+    {
+        QFETCH(int, codigo);
+        QFETCH(QString, nome);
+        QFETCH(bool, inteiro);
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO FUNCIONARIO (COD_FUNC, COD_LOJA, NOME) VALUES (?, 1, ?)"),
+                         {codigo, nome});
+        const auto apaga = qScopeGuard([&] {
+            m_dm->ExecutaSQL(QStringLiteral("DELETE FROM FUNCIONARIO WHERE COD_FUNC = ?"), {codigo});
+        });
+        MensagensRoteiro caixas;
+        TConfigGeral config;
+        TFrmSenhaFun dlg(*m_dm, 1, config);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(dlg.width() < 720 && dlg.height() < 480);
+        QLineEdit *edCodigo = caixa(&dlg, "edCodigo");
+        QTest::keyClicks(edCodigo, QString::number(codigo));
+        QTest::keyClick(edCodigo, Qt::Key_Return);
+        auto *rotulo = dlg.findChild<RotuloElidido *>(QStringLiteral("DBText1"));
+        QVERIFY(rotulo);
+        QCOMPARE(rotulo->text(), nome);
+        // Beside the code box, on its line.
+        const QRect caixaCodigo = edCodigo->geometry();
+        const QRect r = rotulo->geometry();
+        QVERIFY(r.left() >= caixaCodigo.right());
+        QVERIFY(qAbs(r.center().y() - caixaCodigo.center().y()) <= 2);
+        QVERIFY(dlg.rect().contains(rotulo->mapTo(&dlg, rotulo->rect().bottomRight())));
+        const QString visivel = rotulo->textoVisivel();
+        if (inteiro) {
+            QCOMPARE(visivel, nome);
+        } else {
+            QVERIFY2(visivel.endsWith(QChar(0x2026)), qPrintable(visivel));
+            QVERIFY2(nome.startsWith(visivel.chopped(1).trimmed()), qPrintable(visivel));
+            QVERIFY(visivel.size() > 20);
+        }
+        QVERIFY(caixas.caixas.isEmpty());
     }
 
     void cracha()

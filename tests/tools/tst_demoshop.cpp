@@ -1,5 +1,6 @@
 #include "DemoShop.h"
 #include "Error.h"
+#include "StationSettings.h"
 #include "TempStation.h"
 #include "uDMTULMA.h"
 
@@ -50,6 +51,27 @@ private slots:
         dm.DataModuleCreate();
         QCOMPARE(count(dm, "SELECT COUNT(*) FROM PRODUTO WHERE DESCRICAO = 'PRATO DA CASA'"), 1);
         QVERIFY(station.read(QStringLiteral("Atendimento.ini")).contains("[ORÇAMENTO]"));
+    }
+
+    // Comandas, quotes, pre-sales and kits are numbered in blocks of their
+    // own: a quote never takes the number of a comanda card.
+    void numberBlocksDoNotOverlap()
+    {
+        TempStation station;
+        DemoShop(station.path(), QDate(2026, 12, 12)).layOut();
+        TConfigAtendimento c;
+        QVERIFY(InicializaQuelvo(c, station.path()));
+        const auto block = [](qint64 base, qint64 width) { return std::pair{base * width - (width - 1), base * width}; };
+        const QList<std::pair<qint64, qint64>> blocks{{c.iCrtMin, c.iCrtMax},
+                                                      block(c.CodCliente, 100000),
+                                                      block(c.CodClientePre, 2000000),
+                                                      block(c.CodClienteKit, 2000000)};
+        for (qsizetype i = 0; i < blocks.size(); ++i) {
+            QVERIFY(blocks[i].first >= 1 && blocks[i].first <= blocks[i].second);
+            for (qsizetype j = i + 1; j < blocks.size(); ++j)
+                QVERIFY2(blocks[i].second < blocks[j].first || blocks[j].second < blocks[i].first,
+                         qPrintable(QStringLiteral("blocks %1 and %2").arg(i).arg(j)));
+        }
     }
 
     void neverTouchesAnotherDatabase_data()
