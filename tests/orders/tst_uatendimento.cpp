@@ -855,6 +855,10 @@ private slots:
         QCOMPARE(caixas.textos(),
                  (QStringList{QStringLiteral("Intervalo de cartão inválido! "), QStringLiteral("Produto não encontrado!")}));
         QCOMPARE(itensDe(21), QStringList{QStringLiteral("18 2.000 4.333")});
+        // Letters get one box, the one that says why.
+        caixas.caixas.clear();
+        digita(frm.get(), "edProduto", QStringLiteral("ABC"));
+        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("O valor ABC não é um código de produto válido! ")});
         m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = 21"));
     }
 
