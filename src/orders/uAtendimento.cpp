@@ -1002,12 +1002,17 @@ void TfrmAtendimento::LimpaTela()
         m_editComanda->setFocus();
     } else {
         m_edCliente->clear();
-        m_edDocumento->clear();
-        m_edTelefone->clear();
-        m_edContato->clear();
-        m_edDataEntrega->setDate(m_relogio().date());
+        limpaDadosCliente();
         m_edCliente->setFocus();
     }
+}
+
+void TfrmAtendimento::limpaDadosCliente()
+{
+    m_edDocumento->clear();
+    m_edTelefone->clear();
+    m_edContato->clear();
+    m_edDataEntrega->setDate(m_relogio().date());
 }
 
 DadosCliente TfrmAtendimento::dadosCliente() const
@@ -1596,12 +1601,8 @@ void TfrmAtendimento::geraNumero()
 void TfrmAtendimento::clienteTecla(QKeyEvent *k)
 {
     m_lanc.EsqueceCliente();
-    if (TeclaEnter(k))
-        return;
-    m_edDocumento->clear();
-    m_edTelefone->clear();
-    m_edContato->clear();
-    m_edDataEntrega->setDate(m_relogio().date());
+    if (!TeclaEnter(k))
+        limpaDadosCliente();
 }
 
 void TfrmAtendimento::clienteEnter()

@@ -122,6 +122,7 @@ private:
     void entraNoCampo(QLineEdit *e, Qt::FocusReason razao);
     void foca(QWidget *w);
     void clienteTecla(QKeyEvent *k);
+    void limpaDadosCliente();
     void mostraPaineis(const QStringList &textos);
     void pegaDaLista(int linha);
     QList<QStandardItem *> linhaAberta(const ComandaAberta &c) const;
