@@ -1600,6 +1600,15 @@ void TfrmAtendimento::geraNumero()
 // but Enter also clears what the previous customer filled in.
 void TfrmAtendimento::clienteTecla(QKeyEvent *k)
 {
+    switch (k->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+        return; // held for the next key, not typed
+    default:
+        break;
+    }
     m_lanc.EsqueceCliente();
     if (!TeclaEnter(k))
         limpaDadosCliente();
