@@ -149,6 +149,13 @@ public:
     virtual QStringList lockSession(const QString &) const { return {}; }
     virtual QStringList unlockSession(const QString &) const { return {}; }
 
+    // Sends statements that bind no value in one round trip, in order, their
+    // results discarded; stops at the first that fails (mensagem: the
+    // server's words). NaoSuportado where the engine takes one statement at
+    // a time: the caller sends them one by one.
+    enum class Lote { NaoSuportado, Executado, Falhou };
+    virtual Lote executaLote(const QSqlDatabase &, const QStringList &, QString *) const { return Lote::NaoSuportado; }
+
     // What the driver itself knows of the connection after a statement failed.
     enum class EstadoConexao { Viva, Perdida, Desconhecida };
     virtual EstadoConexao estadoConexao(const QSqlDatabase &) const { return EstadoConexao::Desconhecida; }

@@ -75,6 +75,22 @@ public:
             return EstadoConexao::Desconhecida;
         return PQstatus(c) == CONNECTION_OK ? EstadoConexao::Viva : EstadoConexao::Perdida;
     }
+    // The simple-query protocol takes several statements in one message.
+    Lote executaLote(const QSqlDatabase &db, const QStringList &comandos, QString *mensagem) const override
+    {
+        PGconn *c = conexao(db);
+        if (!c)
+            return Lote::NaoSuportado;
+        PGresult *r = PQexec(c, comandos.join(QStringLiteral("; ")).toUtf8().constData());
+        const ExecStatusType estado = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        const bool ok = estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK;
+        if (!ok && mensagem) {
+            const char *primaria = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+            *mensagem = QString::fromUtf8(primaria ? primaria : PQerrorMessage(c)).trimmed();
+        }
+        PQclear(r);
+        return ok ? Lote::Executado : Lote::Falhou;
+    }
     bool resultadoAberto(const QSqlDatabase &db) const override
     {
         PGconn *c = conexao(db);

@@ -217,8 +217,11 @@ ResultadoSql TDMTULMA::ExecutaSQL_2(const QString &sql, const QVariantList &bind
     if (sql.isEmpty())
         return {};
     antesDoComando();
-    if (m_substituto)
+    if (m_substituto) {
+        ++m_contagem.comandos;
+        ++m_contagem.idasEVoltas;
         return m_substituto(sql, binds);
+    }
     try {
         return executa(sql, binds);
     } catch (const Error &e) {
@@ -240,6 +243,8 @@ ResultadoSql TDMTULMA::executa(const QString &sql, const QVariantList &binds)
 {
     m_executando = true;
     const auto fim = qScopeGuard([this] { m_executando = false; });
+    ++m_contagem.comandos;
+    ++m_contagem.idasEVoltas;
     QSqlQuery q = newQuery();
     bool ok;
     if (binds.isEmpty()) {
@@ -262,11 +267,39 @@ ResultadoSql TDMTULMA::executa(const QString &sql, const QVariantList &binds)
     return r;
 }
 
+// The statements in one round trip where the engine takes them so; false
+// when it does not (nothing sent).
+bool TDMTULMA::emLote(const QStringList &comandos)
+{
+    if (comandos.size() < 2 || m_substituto)
+        return false;
+    antesDoComando();
+    QString mensagem;
+    const Dialect::Lote r = m_dialect->executaLote(database(), comandos, &mensagem);
+    if (r == Dialect::Lote::NaoSuportado)
+        return false;
+    m_contagem.comandos += comandos.size();
+    ++m_contagem.idasEVoltas;
+    if (r == Dialect::Lote::Falhou)
+        throw falhou(QSqlError(QString(), mensagem, QSqlError::StatementError));
+    return true;
+}
+
 void TDMTULMA::comecaUnidade(const QStringList &inicio)
 {
-    // The statement that opens a transaction or takes a lock has done
-    // nothing yet when it finds the connection gone: it runs once more on a
-    // new one. Any later statement of the unit fails with the unit.
+    // The statements that open a transaction or take a lock have done
+    // nothing yet when they find the connection gone: they run once more on
+    // a new one. Any later statement of the unit fails with the unit.
+    try {
+        if (emLote(inicio))
+            return;
+    } catch (const Error &) {
+        if (!m_perdida)
+            throw;
+        Conecta();
+        if (emLote(inicio))
+            return;
+    }
     for (qsizetype i = 0; i < inicio.size(); ++i) {
         try {
             ExecutaSQL(inicio.at(i));

@@ -68,6 +68,16 @@ public:
     using Substituto = std::function<ResultadoSql(const QString &sql, const QVariantList &binds)>;
     void setSubstituto(Substituto s) { m_substituto = std::move(s); }
 
+    // What the module sent since it was created or last zeroed: statements,
+    // and round trips to the server (several statements may share one).
+    struct Contagem
+    {
+        qint64 comandos = 0;
+        qint64 idasEVoltas = 0;
+    };
+    Contagem contagem() const { return m_contagem; }
+    void zeraContagem() { m_contagem = {}; }
+
     // Whether the table has the column, read once per connection: for the
     // columns a shop's own database may lack.
     bool temColuna(const QString &tabela, const QString &coluna);
@@ -88,6 +98,7 @@ private:
     void antesDoComando();
     ResultadoSql executa(const QString &sql, const QVariantList &binds);
     void comecaUnidade(const QStringList &inicio);
+    bool emLote(const QStringList &comandos);
     void religaSePreciso();
     Error falhou(const class QSqlError &erro);
     bool arquivoPerdido() const;
@@ -102,6 +113,7 @@ private:
     bool m_perdida = false;
     bool m_executando = false;
     bool m_conectouAntes = false;
+    Contagem m_contagem;
     QHash<QString, QSet<QString>> m_colunas; // upper-case table -> upper-case columns
 };
 

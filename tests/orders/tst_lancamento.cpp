@@ -341,6 +341,37 @@ private slots:
 
     // ---- Recording ---------------------------------------------------------------
 
+    // What one item costs on the way to the server, digests and the screen's
+    // refresh included: a later change cannot quietly add round trips.
+    void idasEVoltasPorItem()
+    {
+        MensagensRoteiro roteiro;
+        LancamentoComanda lc = lancamento();
+        lc.AutenticaCmdNota = [this](int doc) { AutenticaCmdNota(*m_dm, doc); };
+        lc.AutenticaCmdItem = [this](int doc, int item) { AutenticaCmdItem(*m_dm, doc, item); };
+        QVERIFY(grava(lc, QStringLiteral("77"), QStringLiteral("1"), QStringLiteral("1")).gravado());
+        ConsultaProduto cp = consulta();
+        QVERIFY(cp.BuscaProduto(QStringLiteral("1")));
+        EntradaItem e;
+        e.quantidade = QStringLiteral("2");
+        m_dm->zeraContagem();
+        const ItemGravado r = lc.InsereComanda(cp, e);
+        QVERIFY(r.gravado());
+        lc.ShowItems(r.documento);
+        lc.SomaTotal();
+        lc.ComandaAbertaDe(77, QDate(2000, 1, 1), QDate(2099, 12, 31), true);
+        const TDMTULMA::Contagem c = m_dm->contagem();
+        // Blocked number, the transaction with its lock, header, final hour,
+        // item number, the item, its digest read and written, the commit;
+        // grid, total and open-list row. PostgreSQL opens the transaction and
+        // takes the lock in one round trip.
+        const bool postgres = TestDatabase::isPostgres();
+        QCOMPARE(c.comandos, postgres ? 13 : 12);
+        QCOMPARE(c.idasEVoltas, 12);
+        QCOMPARE(roteiro.textos(), QStringList{});
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = 77"));
+    }
+
     void firstItemWritesHeaderAndItem()
     {
         MensagensRoteiro roteiro;
