@@ -9,10 +9,10 @@
 // grid stays the size of a real one while the number's history grows.
 //
 // Statements per item on an open comanda: CART_BLOQUEIO, BEGIN (PostgreSQL:
-// and the advisory lock), header (its digest is current, so not written
-// again), HORA_FINAL, MaxIt, INSERT ... RETURNING, COMMIT, the item's digest
-// (read and update), grid, total, open-list row: 12 on SQLite, 13 on
-// PostgreSQL. The first item of a number adds the header's INSERT and its
+// and the advisory lock, in the same round trip), header (its digest is
+// current, so not written again), HORA_FINAL, MaxIt, INSERT ... RETURNING,
+// the item's digest (read and update), COMMIT, grid, total, open-list row:
+// 12 on SQLite, 13 in 12 round trips on PostgreSQL; printed after the run. The first item of a number adds the header's INSERT and its
 // digest (read and update, in a savepoint on PostgreSQL); a customer price
 // or a charged service fee one read each.
 //
@@ -112,6 +112,45 @@ void orderPath(benchmark::State &state, const ConnectionSettings &settings)
     }
 }
 
+// Statements and round trips of one item, as the order path sends them: the
+// first item of a new comanda, then an item on that open comanda.
+struct Custo
+{
+    TDMTULMA::Contagem primeiro;
+    TDMTULMA::Contagem seguinte;
+};
+
+Custo contaItem(const ConnectionSettings &settings)
+{
+    TDMTULMA dm(settings, QStringLiteral("bench-conta"));
+    dm.Conecta();
+    LancamentoComanda lc(dm, QStringLiteral("C"), 1, 256, config(), {});
+    lc.AutenticaCmdNota = [&dm](int documento) { AutenticaCmdNota(dm, documento); };
+    lc.AutenticaCmdItem = [&dm](int documento, int item) { AutenticaCmdItem(dm, documento, item); };
+    ConsultaProduto cp(dm, 1, config(), &QDateTime::currentDateTime, QLocale::c());
+    if (!cp.BuscaProduto(QStringLiteral("1")))
+        throw Error(QStringLiteral("product 1 missing"));
+    EntradaItem e;
+    e.quantidade = QStringLiteral("2");
+    const int numero = Numero + 2;
+    dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = ? AND CHK_BAIXA = 'F'"),
+                  {numero});
+    lc.InicializaComanda(QString::number(numero));
+    Custo c;
+    for (TDMTULMA::Contagem *alvo : {&c.primeiro, &c.seguinte}) {
+        dm.zeraContagem();
+        const ItemGravado r = lc.InsereComanda(cp, e);
+        if (!r.gravado())
+            throw Error(QStringLiteral("item not recorded"));
+        lc.ShowItems(r.documento);
+        lc.SomaTotal();
+        lc.ComandaAbertaDe(numero, QDate(2000, 1, 1), QDate(2099, 12, 31), true);
+        *alvo = dm.contagem();
+    }
+    dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = ?"), {numero});
+    return c;
+}
+
 void bareInsert(benchmark::State &state, const ConnectionSettings &settings)
 {
     try {
@@ -193,6 +232,19 @@ int main(int argc, char **argv)
         if (shop && empty && bare && *empty > 0 && *bare > 0)
             std::printf("  %-8s path %.3f ms, empty %.3f ms, bare insert %.3f ms: shop/empty %.2f, path/bare %.2f\n",
                         qPrintable(engine), *shop, *empty, *bare, *shop / *empty, *shop / *bare);
+    }
+    std::printf("\nstatements / round trips per item, grid, total and open-list row included\n");
+    for (const Target &t : targets) {
+        if (t.kind != QLatin1String("shop"))
+            continue;
+        try {
+            const Custo c = contaItem(t.settings);
+            std::printf("  %-8s first item of a comanda %lld / %lld, item on an open comanda %lld / %lld\n",
+                        qPrintable(t.engine), c.primeiro.comandos, c.primeiro.idasEVoltas, c.seguinte.comandos,
+                        c.seguinte.idasEVoltas);
+        } catch (const Error &e) {
+            note(QStringLiteral("bench_orderpath: %1").arg(e.message()));
+        }
     }
 
     return 0;
