@@ -8,11 +8,13 @@
 // most 5. Each comanda is closed (outside the timing) after 10 items, so the
 // grid stays the size of a real one while the number's history grows.
 //
-// Statements per item on an open comanda: CART_BLOQUEIO, BEGIN (PostgreSQL:
-// and the advisory lock, in the same round trip), header (its digest is
-// current, so not written again), HORA_FINAL, MaxIt, INSERT ... RETURNING,
-// the item's digest (read and update), COMMIT, grid, total, open-list row:
-// 12 on SQLite, 13 in 12 round trips on PostgreSQL; printed after the run. The first item of a number adds the header's INSERT and its
+// Statements per item on an open comanda: BEGIN (PostgreSQL: and the
+// advisory lock, in the same round trip), one read of the blocked number,
+// the header (its digest is current, so not written again) and the last item
+// number, HORA_FINAL (PostgreSQL: inside the INSERT's statement), INSERT ...
+// RETURNING, the item's digest (read and update), COMMIT, grid, total,
+// open-list row: 10 on SQLite, 10 in 9 round trips on PostgreSQL; printed
+// after the run. The first item of a number adds the header's INSERT and its
 // digest (read and update, in a savepoint on PostgreSQL); a customer price
 // or a charged service fee one read each.
 //

@@ -164,6 +164,10 @@ public:
     // where the driver cannot tell.
     virtual bool resultadoAberto(const QSqlDatabase &) const { return false; }
 
+    // Whether a statement may carry an UPDATE in a WITH clause ahead of its
+    // own work (both in one round trip).
+    virtual bool modificaDentroDeWith() const { return false; }
+
     // "INSERT INTO table (columns) VALUES (?, ...)" that answers one row with
     // one value: the identity the row received (identity is its column).
     virtual QString insertReturningIdentity(const QString &table, const QStringList &columns,

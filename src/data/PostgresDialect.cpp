@@ -97,6 +97,8 @@ public:
         return c && PQtransactionStatus(c) == PQTRANS_ACTIVE;
     }
 
+    bool modificaDentroDeWith() const override { return true; }
+
     QString insertReturningIdentity(const QString &table, const QStringList &columns,
                                     const QString &identity) const override
     {

@@ -156,6 +156,34 @@ std::optional<CabecalhoComanda> LancamentoComanda::leCabecalho(int numero)
         {numero, m_codLoja, m_tipoDoc});
     if (!q.next())
         return std::nullopt;
+    return cabecalhoDaLinha(q);
+}
+
+// What recording an item needs to know of its number, read in one go inside
+// the item's transaction: whether it is blocked, its open header (as
+// leCabecalho reads it) and the last item number of its history.
+LancamentoComanda::SituacaoNumero LancamentoComanda::leSituacao(int numero)
+{
+    ResultadoSql q = m_dm.ExecutaSQL_2(
+        QStringLiteral("SELECT X.QUELVO_BLOQUEADA, X.QUELVO_ULTIMO_ITEM, N.* FROM "
+                       "(SELECT (SELECT COUNT(*) FROM CART_BLOQUEIO WHERE COD_CARTELA = ?) AS QUELVO_BLOQUEADA, "
+                       "(SELECT MAX(NUM_ITEM) FROM CMD_ITEM WHERE COD_LOJA = ? AND NUM_COMANDA = ? AND NUM_ITEM > 0) "
+                       "AS QUELVO_ULTIMO_ITEM) X "
+                       "LEFT JOIN CMD_NOTA N ON N.NUM_COMANDA = ? AND N.COD_LOJA = ? AND N.FLG_TIPO_DOC = ? "
+                       "AND N.CHK_BAIXA = 'F' ORDER BY N.DOCUMENTO"),
+        {numero, m_codLoja, numero, numero, m_codLoja, m_tipoDoc});
+    SituacaoNumero s;
+    if (!q.next())
+        return s;
+    s.bloqueada = q.value(0).toInt() > 0;
+    s.proximoItem = q.value(1).toInt() + 1;
+    if (!q.record().value(QStringLiteral("DOCUMENTO")).isNull())
+        s.cabecalho = cabecalhoDaLinha(q);
+    return s;
+}
+
+CabecalhoComanda LancamentoComanda::cabecalhoDaLinha(const ResultadoSql &q)
+{
     const QSqlRecord r = q.record();
     const auto v = [&r](const char *coluna) { return r.value(QLatin1String(coluna)); };
     CabecalhoComanda c;
@@ -384,12 +412,6 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
     r.quantidade = quantidade;
 
     try {
-        if (CartelaBloqueada(numero)) {
-            LimpaTela();
-            MensagemAtencao(QStringLiteral("Comanda Bloqueada!"));
-            r.situacao = S::Bloqueada;
-            return r;
-        }
         if (const auto recusa = verificaOrcamento(produto, quantidade, entrada.cliente)) {
             r.situacao = *recusa;
             return r;
@@ -397,6 +419,7 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
 
         const int numeroPedido = numero;
         bool emFechamento = false;
+        bool bloqueada = false;
         for (int tentativa = 0;; ++tentativa) {
             try {
                 m_dm.Serializado(chave(numero), [&] {
@@ -408,7 +431,12 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
                         if (q.next())
                             throw NumeroOcupado{};
                     }
-                    std::optional<CabecalhoComanda> cab = m_numeroGerado ? std::nullopt : leCabecalho(numero);
+                    const SituacaoNumero situacao = leSituacao(numero);
+                    if (situacao.bloqueada) {
+                        bloqueada = true;
+                        return;
+                    }
+                    std::optional<CabecalhoComanda> cab = m_numeroGerado ? std::nullopt : situacao.cabecalho;
                     if (!cab) {
                         CabecalhoComanda novo;
                         novo.documento = insereNota(numero, entrada.cliente, agora);
@@ -441,11 +469,16 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
                         emFechamento = true;
                         return;
                     }
-                    m_dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET HORA_FINAL = ? WHERE DOCUMENTO = ?"),
-                                    {QDateTime(QDate(1900, 1, 1), agora.time()), cab->documento});
+                    // The header's final hour is written with the item: in the
+                    // item's own statement where the engine allows it.
+                    const QString horaFinal = QStringLiteral("UPDATE CMD_NOTA SET HORA_FINAL = ? WHERE DOCUMENTO = ?");
+                    const QVariantList horaFinalBinds{QDateTime(QDate(1900, 1, 1), agora.time()), cab->documento};
+                    const bool juntos = m_dm.dialect().modificaDentroDeWith();
+                    if (!juntos)
+                        m_dm.ExecutaSQL(horaFinal, horaFinalBinds);
                     m_cabecalho->horaFinal = QDateTime(QDate(1900, 1, 1), agora.time());
 
-                    r.numItem = MaxIt(numero);
+                    r.numItem = situacao.proximoItem;
                     r.preco = (m_tipoDoc == QLatin1String("D") && m_config.MostraPreco && entrada.precoManual)
                                   ? *entrada.precoManual
                                   : produto.ConsultaPrecoProduto(cab->codCli);
@@ -456,6 +489,7 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
                     r.total = r.preco.vezes(quantidade);
                     r.acrescimo = calculaAcrescimo(item.codDepart, r.total);
                     ResultadoSql q = m_dm.ExecutaSQL_2(
+                        (juntos ? QStringLiteral("WITH QUELVO_HORA_FINAL AS (%1) ").arg(horaFinal) : QString()) +
                         m_dm.dialect().insertReturningIdentity(
                             QStringLiteral("CMD_ITEM"),
                             {QStringLiteral("DOCUMENTO"), QStringLiteral("CHK_BAIXA"), QStringLiteral("COD_LOJA"),
@@ -464,10 +498,11 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
                              QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("COD_VEND"),
                              QStringLiteral("FLG_STATUS"), QStringLiteral("ACRESCIMO"), QStringLiteral("TERMINAL")},
                             QStringLiteral("AUTONUM")),
-                        {cab->documento, QStringLiteral("F"), m_codLoja, numero, r.numItem, item.codProd,
-                         quantidade.paraBanco(), r.preco.paraBanco(), r.total.paraBanco(),
-                         QDateTime(agora.date(), QTime(0, 0)), agora, nulo(), m_statusItem, r.acrescimo.paraBanco(),
-                         m_codTerm});
+                        (juntos ? horaFinalBinds : QVariantList()) +
+                            QVariantList{cab->documento, QStringLiteral("F"), m_codLoja, numero, r.numItem,
+                                         item.codProd, quantidade.paraBanco(), r.preco.paraBanco(),
+                                         r.total.paraBanco(), QDateTime(agora.date(), QTime(0, 0)), agora, nulo(),
+                                         m_statusItem, r.acrescimo.paraBanco(), m_codTerm});
                     if (!q.next())
                         throw Error(QStringLiteral("Erro ao executar comando\rCMD_ITEM sem AUTONUM"));
                     r.autonum = q.value(0).toLongLong();
@@ -480,6 +515,12 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
                     throw Error(QStringLiteral("Erro ao executar comando\rNenhum número livre encontrado."));
                 numero = MaxNumComandaDav();
             }
+        }
+        if (bloqueada) {
+            LimpaTela();
+            MensagemAtencao(QStringLiteral("Comanda Bloqueada!"));
+            r.situacao = S::Bloqueada;
+            return r;
         }
         m_numeroGerado = false;
         m_numero = QString::number(numero);

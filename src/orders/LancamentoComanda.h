@@ -15,6 +15,7 @@
 namespace quelvo {
 
 class TDMTULMA;
+class ResultadoSql;
 
 // The open header of a number (qrInsertCmdNota).
 struct CabecalhoComanda
@@ -335,6 +336,14 @@ public:
 
 private:
     QString chave(int numero) const;
+    struct SituacaoNumero
+    {
+        bool bloqueada = false;
+        std::optional<CabecalhoComanda> cabecalho;
+        int proximoItem = 1; // 1 + the highest item number of the number in the store
+    };
+    SituacaoNumero leSituacao(int numero);
+    static CabecalhoComanda cabecalhoDaLinha(const ResultadoSql &q);
     // Rows of the open list; filtro is code with ? placeholders, bound after the store.
     QList<ComandaAberta> lerAbertas(const QString &filtro, QVariantList binds, int limite);
     std::optional<CabecalhoComanda> leCabecalho(int numero);

@@ -361,13 +361,13 @@ private slots:
         lc.SomaTotal();
         lc.ComandaAbertaDe(77, QDate(2000, 1, 1), QDate(2099, 12, 31), true);
         const TDMTULMA::Contagem c = m_dm->contagem();
-        // Blocked number, the transaction with its lock, header, final hour,
-        // item number, the item, its digest read and written, the commit;
-        // grid, total and open-list row. PostgreSQL opens the transaction and
-        // takes the lock in one round trip.
+        // The transaction (PostgreSQL: with its lock, in one round trip);
+        // blocked number, header and item number in one read; the final hour
+        // (PostgreSQL: in the item's statement) and the item; its digest read
+        // and written; the commit; grid, total and open-list row.
         const bool postgres = TestDatabase::isPostgres();
-        QCOMPARE(c.comandos, postgres ? 13 : 12);
-        QCOMPARE(c.idasEVoltas, 12);
+        QCOMPARE(c.comandos, 10);
+        QCOMPARE(c.idasEVoltas, postgres ? 9 : 10);
         QCOMPARE(roteiro.textos(), QStringList{});
         m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = 77"));
     }
