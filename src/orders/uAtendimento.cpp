@@ -1421,6 +1421,7 @@ void TfrmAtendimento::gravaItem()
     e.ocupantes = m_ocupantes;
 
     using S = ItemGravado::Situacao;
+    const int documentoAntes = m_lanc.cabecalho() ? m_lanc.cabecalho()->documento : 0;
     const ItemGravado r = m_lanc.InsereComanda(m_cons, e);
     switch (r.situacao) {
     case S::SemNumero:
@@ -1449,10 +1450,14 @@ void TfrmAtendimento::gravaItem()
     case S::SemCliente:
         break;
     }
-    try {
-        m_lanc.AbreCabecalho();
-    } catch (const Error &err) {
-        MensagemErro(err.message());
+    // An item on a header already open changed only its final hour, which
+    // the recording keeps; a new header, or an item taken back, is read again.
+    if (!r.gravado() || r.documento != documentoAntes) {
+        try {
+            m_lanc.AbreCabecalho();
+        } catch (const Error &err) {
+            MensagemErro(err.message());
+        }
     }
     mostraItens();
     for (int i = 0; i < m_itens.size(); ++i)

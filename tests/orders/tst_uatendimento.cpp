@@ -3,6 +3,7 @@
 #include "IdentificacaoRoteiro.h"
 #include "MensagensRoteiro.h"
 #include "SomenteDigitos.h"
+#include "TestDatabase.h"
 #include "uAtendimento.h"
 #include "uDMTULMA.h"
 
@@ -23,6 +24,7 @@ using namespace quelvo;
 using quelvo::test::BancoTeste;
 using quelvo::test::IdentificacaoRoteiro;
 using quelvo::test::MensagensRoteiro;
+using quelvo::test::TestDatabase;
 using Tipo = Mensagens::Tipo;
 
 namespace {
@@ -957,6 +959,28 @@ private slots:
         QCOMPARE(q.value(1).toInt(), 3);
         QCOMPARE(caixas.textos(), QStringList());
         m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA IN (44, 4000001)"));
+    }
+
+    // From the quantity's Enter to the grid, total and open-list row shown:
+    // what an item on an open comanda costs the screen in round trips.
+    void idasEVoltasDeUmItem()
+    {
+        MensagensRoteiro caixas;
+        auto frm = abre();
+        QVERIFY(frm);
+        digita(frm.get(), "EditComanda", QStringLiteral("45"));
+        digita(frm.get(), "edProduto", QStringLiteral("18"));
+        digita(frm.get(), "edQuant", QStringLiteral("1"));
+        digita(frm.get(), "edProduto", QStringLiteral("18"));
+        auto *quant = w<QLineEdit>(frm.get(), "edQuant");
+        m_dm->zeraContagem();
+        QTest::keyClick(quant, Qt::Key_Return);
+        const TDMTULMA::Contagem c = m_dm->contagem();
+        QCOMPARE(itensDe(45).size(), 2);
+        QCOMPARE(w<QLabel>(frm.get(), "lbTotal")->text(), QStringLiteral("8,67"));
+        QCOMPARE(c.idasEVoltas, TestDatabase::isPostgres() ? 9 : 10);
+        QCOMPARE(caixas.textos(), QStringList());
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = 45"));
     }
 
     // Each mode fits a 1024x768 screen and its status bar names the keys
