@@ -101,6 +101,21 @@ bool PesquisaProduto::usaIndice() const
     return m_indice == 1;
 }
 
+bool PesquisaProduto::usaIndiceCurto() const
+{
+    if (m_indiceCurto < 0) {
+        const Dialect &d = m_dm.dialect();
+        const SearchIndex &ix = schema::productShortSearch();
+        bool presente = false;
+        if (!d.createShortSearchIndex(ix).isEmpty()) {
+            ResultadoSql q = m_dm.ExecutaSQL_2(d.shortSearchIndexPresent(ix));
+            presente = q.next() && q.value(0).toInt() == 1;
+        }
+        m_indiceCurto = presente ? 1 : 0;
+    }
+    return m_indiceCurto == 1;
+}
+
 QList<ProdutoPesquisado> PesquisaProduto::pesquisar(const QString &texto) const
 {
     return executar(texto, usaIndice());
@@ -113,14 +128,53 @@ QList<ProdutoPesquisado> PesquisaProduto::pesquisarSemIndice(const QString &text
 
 bool PesquisaProduto::poucosCandidatos(const QString &texto) const
 {
-    // Counting a looser match stops at the threshold and reads no row: about
-    // a millisecond. It counts at least the rows that hold the text.
+    // Counting stops at the threshold and reads no column: about a
+    // millisecond. It counts at least the rows that hold the text.
     const Dialect &d = m_dm.dialect();
+    const SearchIndex &ix = schema::productSearch();
+    QString fonte;
+    QVariantList binds;
+    if (!d.searchSource(ix).isEmpty()) {
+        // The index table, on a looser match.
+        fonte = QStringLiteral("SELECT 1 FROM ") + d.searchSource(ix);
+        binds << d.searchMatchLoose(texto);
+    } else {
+        // The LIKE conditions themselves, which reach the index.
+        fonte = QStringLiteral("SELECT 1 FROM PRODUTO P WHERE ") + condicoesTexto(QStringLiteral("P."));
+        binds << padroesTexto(texto);
+    }
+    ResultadoSql q = m_dm.ExecutaSQL_2(
+        QStringLiteral("SELECT COUNT(*) FROM (%1) C").arg(d.firstRows(fonte, m_limiarDenso)), binds);
+    return q.next() && q.value(0).toInt() < m_limiarDenso;
+}
+
+bool PesquisaProduto::poucosPedacos(const QString &texto) const
+{
+    const Dialect &d = m_dm.dialect();
+    const SearchIndex &ix = schema::productShortSearch();
     ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral("SELECT COUNT(*) FROM (%1) C")
-            .arg(d.firstRows(QStringLiteral("SELECT 1 FROM ") + d.searchSource(schema::productSearch()), m_limiarDenso)),
-        {d.searchMatchLoose(texto)});
+            .arg(d.firstRows(QStringLiteral("SELECT 1 FROM ") + d.shortSearchSource(ix, m_limiarDenso), m_limiarDenso)),
+        {d.shortSearchMatch(texto)});
     return q.next() && q.value(0).toInt() < m_limiarDenso;
+}
+
+QString PesquisaProduto::condicoesTexto(const QString &origem) const
+{
+    const Dialect &d = m_dm.dialect();
+    QStringList out;
+    for (const QString &c : schema::productSearch().columns)
+        out << d.foldCase(origem + c) + QStringLiteral(" LIKE ?") + Dialect::likeEscape();
+    return QLatin1Char('(') + out.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+QVariantList PesquisaProduto::padroesTexto(const QString &texto)
+{
+    QVariantList out;
+    if (!texto.isEmpty())
+        for (int i = 0; i < schema::productSearch().columns.size(); ++i)
+            out << QLatin1Char('%') + Dialect::escapeLike(texto) + QLatin1Char('%');
+    return out;
 }
 
 QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado, bool comIndice) const
@@ -132,42 +186,57 @@ QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado,
     const QDateTime inicioDoDia(m_hoje, QTime(0, 0));
     const QDateTime inicioDeAmanha(m_hoje.addDays(1), QTime(0, 0));
 
-    // The text conditions on the columns of PRODUTO P.
-    const auto contem = [&](const QString &origem) {
-        QStringList out;
-        for (const QString &c : ix.columns)
-            out << d.foldCase(origem + c) + QStringLiteral(" LIKE ?") + Dialect::likeEscape();
-        return QLatin1Char('(') + out.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    };
-    QVariantList padroes;
-    if (!texto.isEmpty())
-        for (int i = 0; i < ix.columns.size(); ++i)
-            padroes << QLatin1Char('%') + Dialect::escapeLike(texto) + QLatin1Char('%');
+    const QVariantList padroes = padroesTexto(texto);
 
+    // Which way, by what the index says of the text (the rows are the same
+    // every way):
+    // - few candidates: read them (by key from the index table, or through
+    //   the index the LIKE conditions reach) and sort them;
+    // - many: walk the products in description order; the first
+    //   LimiteLinhas matches come soon, and the walk stops there;
+    // - a text too short for the trigrams asks the short-text index the
+    //   same way.
     QString sql;
     QVariantList binds{inicioDeAmanha, inicioDoDia};
-    const bool tabelaPropria = !d.searchSource(ix).isEmpty();
-    if (comIndice && tabelaPropria && texto.size() >= d.searchMinimumLength() && poucosCandidatos(texto)) {
+    QString fonte;         // a FROM item of the candidates' keys, one bound value
+    QStringList chave;     // their key columns under the alias B
+    QVariant casamento;    // its bound value
+    bool cercado = false;  // the LIKE conditions reach the index themselves
+    if (comIndice && texto.size() >= d.searchMinimumLength()) {
+        if (poucosCandidatos(texto)) {
+            fonte = d.searchSource(ix);
+            if (fonte.isEmpty()) {
+                cercado = true;
+            } else {
+                chave = d.searchKey(ix, QStringLiteral("B"));
+                casamento = d.searchMatch(texto);
+            }
+        }
+    } else if (comIndice && !texto.isEmpty() && usaIndiceCurto() && poucosPedacos(texto)) {
+        const SearchIndex &curta = schema::productShortSearch();
+        fonte = d.shortSearchSource(curta, m_limiarDenso);
+        chave = d.shortSearchKey(curta, QStringLiteral("B"));
+        casamento = d.shortSearchMatch(texto);
+    }
+    if (!fonte.isEmpty()) {
         // The candidates' rows, read by their key, and the code's row.
-        const QStringList chave = d.searchKey(ix, QStringLiteral("B"));
         QStringList junta;
         for (int i = 0; i < ix.key.size(); ++i)
             junta << QStringLiteral("P.%1 = %2").arg(ix.key.at(i), chave.at(i));
         sql = QStringLiteral("SELECT %1 FROM PRODUTO P WHERE %2 AND P.COD_PROD = ? "
                              "UNION SELECT %1 FROM %3 B JOIN PRODUTO P ON %4 WHERE %2 AND %5")
-                  .arg(Colunas, Vendaveis, d.searchSource(ix), junta.join(QStringLiteral(" AND ")),
-                       contem(QStringLiteral("P."))) +
+                  .arg(Colunas, Vendaveis, fonte, junta.join(QStringLiteral(" AND ")),
+                       condicoesTexto(QStringLiteral("P."))) +
               Ordem;
-        binds << codigo << inicioDeAmanha << inicioDoDia << d.searchMatch(texto) << padroes;
+        binds << codigo << inicioDeAmanha << inicioDoDia << casamento << padroes;
     } else {
         sql = QStringLiteral("SELECT %1 FROM PRODUTO P WHERE %2 AND (P.COD_PROD = ?%3)")
-                  .arg(Colunas, Vendaveis, texto.isEmpty() ? QString() : QStringLiteral(" OR ") + contem(QStringLiteral("P.")));
+                  .arg(Colunas, Vendaveis,
+                       texto.isEmpty() ? QString() : QStringLiteral(" OR ") + condicoesTexto(QStringLiteral("P.")));
         binds << codigo << padroes;
-        if (comIndice && !tabelaPropria && texto.size() >= d.searchMinimumLength()) {
-            // The conditions reach the index themselves (PostgreSQL): keep
-            // the planner from walking the description order instead, which
-            // it would pick for the LIMIT and which reads every row up to the
-            // first matches.
+        if (cercado) {
+            // Keep the planner from walking the description order instead,
+            // which it may pick for the LIMIT and which would read every row.
             sql = QStringLiteral("SELECT * FROM (%1 OFFSET 0) P").arg(sql);
         }
         sql += Ordem;

@@ -38,18 +38,17 @@ struct ProdutoPesquisado
 // thousands of products lists the first ones, and the attendant goes on
 // typing.
 //
-// Speed, SQLite: a text of 3 characters or more is first looked up in the
-// contains-index (schema::productSearch, FTS5 trigrams); when it may be in
-// fewer than LimiarDenso products, those candidates are read and the LIKE
-// conditions decide, so the rows are those of a plain scan. A commoner text,
-// and a text of 1 or 2 characters (trigrams cannot find it), walks the
-// products in description order (IX_PRODUTO_DESCRICAO holds every column the
-// conditions read) and stops at the first LimiteLinhas matches, quickly when
-// matches are common; a rare short text walks the whole index.
-//
-// PostgreSQL: the same LIKE conditions reach the trigram GIN index; for a
-// text of 3 characters or more the query keeps the planner from walking the
-// description order for the LIMIT, shorter texts walk it.
+// Speed: a text of 3 characters or more is first counted in the
+// contains-index (schema::productSearch: FTS5 trigrams on SQLite, a trigram
+// GIN index on PostgreSQL), the count stopping at LimiarDenso. When fewer
+// products may hold it, those candidates are read and the LIKE conditions
+// decide, so the rows are those of a plain scan. A commoner text, and a text
+// of 1 or 2 characters (trigrams cannot find it), walks the products in
+// description order (IX_PRODUTO_DESCRICAO) and stops at the first
+// LimiteLinhas matches, quickly when matches are common. A text of 1 or 2
+// characters (trigrams cannot find it) is counted the same way in the
+// short-text index (schema::productShortSearch, the columns' pieces of 1 and
+// 2 characters): read when rare, walked when common.
 class PesquisaProduto
 {
 public:
@@ -70,6 +69,8 @@ public:
     QList<ProdutoPesquisado> pesquisarSemIndice(const QString &texto) const;
     // Whether the database has the contains-index (read once).
     bool usaIndice() const;
+    // Whether it has the short-text index (read once).
+    bool usaIndiceCurto() const;
 
     // :Cod: the text when it is 1 to 6 digits, otherwise 0.
     static int codigoDoTexto(const QString &texto);
@@ -87,11 +88,17 @@ public:
 private:
     QList<ProdutoPesquisado> executar(const QString &texto, bool comIndice) const;
     bool poucosCandidatos(const QString &texto) const;
+    bool poucosPedacos(const QString &texto) const;
+    // Whether one of the searched columns of PRODUTO under origem ("P.")
+    // holds the text: a LIKE per column, with padroesTexto bound.
+    QString condicoesTexto(const QString &origem) const;
+    static QVariantList padroesTexto(const QString &texto);
 
     TDMTULMA &m_dm;
     QDate m_hoje;
     int m_limiarDenso = LimiarDenso;
     mutable int m_indice = -1; // -1 not checked yet
+    mutable int m_indiceCurto = -1;
 };
 
 } // namespace quelvo
