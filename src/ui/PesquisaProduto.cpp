@@ -6,6 +6,9 @@
 
 #include <QSqlQuery>
 
+#include <limits>
+#include <optional>
+
 namespace quelvo {
 
 namespace {
@@ -159,6 +162,36 @@ bool PesquisaProduto::poucosPedacos(const QString &texto) const
     return q.next() && q.value(0).toInt() < m_limiarDenso;
 }
 
+std::optional<PesquisaProduto::Janela> PesquisaProduto::fronteira() const
+{
+    if (!m_janelaLida) {
+        // Any description gives the same rows: the one read once serves
+        // while the catalogue changes.
+        m_janelaLida = true;
+        m_janela.reset();
+        ResultadoSql q = m_dm.ExecutaSQL_2(
+            m_dm.dialect().firstRows(QStringLiteral("SELECT DESCRICAO FROM PRODUTO WHERE DESCRICAO IS NOT NULL "
+                                                    "ORDER BY DESCRICAO"),
+                                     m_limiteCaminhada + 1));
+        QString ultima;
+        int n = 0;
+        while (q.next()) {
+            ultima = q.value(0).toString();
+            ++n;
+        }
+        if (n > m_limiteCaminhada) {
+            // Where the engine sorts a null description.
+            ResultadoSql nulos = m_dm.ExecutaSQL_2(
+                m_dm.dialect().firstRows(QStringLiteral("SELECT X FROM (SELECT NULL AS X UNION ALL SELECT 'A') T "
+                                                        "ORDER BY X"),
+                                         1));
+            const bool primeiro = nulos.next() && nulos.value(0).isNull();
+            m_janela = Janela{ultima, primeiro};
+        }
+    }
+    return m_janela;
+}
+
 QString PesquisaProduto::condicoesTexto(const QString &origem) const
 {
     const Dialect &d = m_dm.dialect();
@@ -188,75 +221,111 @@ QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado,
 
     const QVariantList padroes = padroesTexto(texto);
 
-    // Which way, by what the index says of the text (the rows are the same
-    // every way):
-    // - few candidates: read them (by key from the index table, or through
-    //   the index the LIKE conditions reach) and sort them;
-    // - many: walk the products in description order; the first
-    //   LimiteLinhas matches come soon, and the walk stops there;
-    // - a text too short for the trigrams asks the short-text index the
-    //   same way.
-    QString sql;
-    QVariantList binds{inicioDeAmanha, inicioDoDia};
-    QString fonte;         // a FROM item of the candidates' keys, one bound value
-    QStringList chave;     // their key columns under the alias B
-    QVariant casamento;    // its bound value
-    bool cercado = false;  // the LIKE conditions reach the index themselves
-    if (comIndice && texto.size() >= d.searchMinimumLength()) {
-        if (poucosCandidatos(texto)) {
-            fonte = d.searchSource(ix);
-            if (fonte.isEmpty()) {
-                cercado = true;
-            } else {
-                chave = d.searchKey(ix, QStringLiteral("B"));
-                casamento = d.searchMatch(texto);
-            }
+    // The rows of a query of Colunas, in the grid's order.
+    const auto ler = [&](const QString &sql, const QVariantList &binds) {
+        QList<ProdutoPesquisado> out;
+        ResultadoSql q = m_dm.ExecutaSQL_2(d.firstRows(sql, LimiteLinhas), binds);
+        while (q.next()) {
+            ProdutoPesquisado p;
+            p.codProd = q.value(0).toInt();
+            p.descricao = q.value(1).toString();
+            p.unidade = q.value(2).toString();
+            p.barras = q.value(3).toString();
+            p.precoMilesimos = milesimos(q.value(4));
+            p.estoqueMilesimos = milesimos(q.value(5)) + milesimos(q.value(6));
+            p.codLoja = q.value(7).toInt();
+            out << p;
         }
-    } else if (comIndice && !texto.isEmpty() && usaIndiceCurto() && poucosPedacos(texto)) {
-        const SearchIndex &curta = schema::productShortSearch();
-        fonte = d.shortSearchSource(curta, m_limiarDenso);
-        chave = d.shortSearchKey(curta, QStringLiteral("B"));
-        casamento = d.shortSearchMatch(texto);
-    }
-    if (!fonte.isEmpty()) {
-        // The candidates' rows, read by their key, and the code's row.
+        return out;
+    };
+    const QVariantList datas{inicioDeAmanha, inicioDoDia};
+
+    // Every product in description order, the walk stopping at the first
+    // LimiteLinhas matches (quickly when matches are common and spread).
+    const auto caminhada = [&](bool cercada) {
+        QString sql = QStringLiteral("SELECT %1 FROM PRODUTO P WHERE %2 AND (P.COD_PROD = ?%3)")
+                          .arg(Colunas, Vendaveis,
+                               texto.isEmpty() ? QString()
+                                               : QStringLiteral(" OR ") + condicoesTexto(QStringLiteral("P.")));
+        if (cercada) {
+            // The conditions reach the index themselves (PostgreSQL): keep
+            // the planner from walking the description order instead, which
+            // it may pick for the LIMIT and which would read every row.
+            sql = QStringLiteral("SELECT * FROM (%1 OFFSET 0) P").arg(sql);
+        }
+        return ler(sql + Ordem, datas + QVariantList{codigo} + padroes);
+    };
+    // The candidates' rows, read by their key, and the code's row.
+    const auto candidatos = [&](const QString &fonte, const QStringList &chave, const QVariant &casamento) {
         QStringList junta;
         for (int i = 0; i < ix.key.size(); ++i)
             junta << QStringLiteral("P.%1 = %2").arg(ix.key.at(i), chave.at(i));
-        sql = QStringLiteral("SELECT %1 FROM PRODUTO P WHERE %2 AND P.COD_PROD = ? "
-                             "UNION SELECT %1 FROM %3 B JOIN PRODUTO P ON %4 WHERE %2 AND %5")
-                  .arg(Colunas, Vendaveis, fonte, junta.join(QStringLiteral(" AND ")),
-                       condicoesTexto(QStringLiteral("P."))) +
-              Ordem;
-        binds << codigo << inicioDeAmanha << inicioDoDia << casamento << padroes;
-    } else {
-        sql = QStringLiteral("SELECT %1 FROM PRODUTO P WHERE %2 AND (P.COD_PROD = ?%3)")
-                  .arg(Colunas, Vendaveis,
-                       texto.isEmpty() ? QString() : QStringLiteral(" OR ") + condicoesTexto(QStringLiteral("P.")));
-        binds << codigo << padroes;
-        if (cercado) {
-            // Keep the planner from walking the description order instead,
-            // which it may pick for the LIMIT and which would read every row.
-            sql = QStringLiteral("SELECT * FROM (%1 OFFSET 0) P").arg(sql);
-        }
-        sql += Ordem;
-    }
-    sql = d.firstRows(sql, LimiteLinhas);
+        const QString sql = QStringLiteral("SELECT %1 FROM PRODUTO P WHERE %2 AND P.COD_PROD = ? "
+                                           "UNION SELECT %1 FROM %3 B JOIN PRODUTO P ON %4 WHERE %2 AND %5")
+                                .arg(Colunas, Vendaveis, fonte, junta.join(QStringLiteral(" AND ")),
+                                     condicoesTexto(QStringLiteral("P.")));
+        return ler(sql + Ordem, datas + QVariantList{codigo} + datas + QVariantList{casamento} + padroes);
+    };
+    // The walk over the first LimiteCaminhada products in description order
+    // only: when LimiteLinhas of them match, they are the answer; fewer,
+    // and the matches lie further on.
+    const auto janela = [&]() -> std::optional<QList<ProdutoPesquisado>> {
+        const std::optional<Janela> j = fronteira();
+        if (!j)
+            return std::nullopt;
+        const QString dentro = j->nulosPrimeiro ? QStringLiteral("(P.DESCRICAO < ? OR P.DESCRICAO IS NULL)")
+                                                : QStringLiteral("P.DESCRICAO < ?");
+        // The keys first, from IX_PRODUTO_DESCRICAO alone (it holds every
+        // column they need), then the rows of those keys.
+        const QString chaves = d.firstRows(
+            QStringLiteral("SELECT W.COD_PROD, W.COD_LOJA FROM PRODUTO W WHERE %1 AND %2 AND (W.COD_PROD = ? OR %3) "
+                           "ORDER BY W.DESCRICAO, W.COD_PROD, W.COD_LOJA")
+                .arg(QString(Vendaveis).replace(QStringLiteral("P."), QStringLiteral("W.")),
+                     QString(dentro).replace(QStringLiteral("P."), QStringLiteral("W.")),
+                     condicoesTexto(QStringLiteral("W."))),
+            LimiteLinhas);
+        const QString sql = QStringLiteral("SELECT %1 FROM PRODUTO P JOIN (%2) J ON P.COD_PROD = J.COD_PROD "
+                                           "AND P.COD_LOJA = J.COD_LOJA")
+                                .arg(Colunas, chaves);
+        QList<ProdutoPesquisado> r = ler(sql + Ordem, datas + QVariantList{j->descricao, codigo} + padroes);
+        if (r.size() < LimiteLinhas)
+            return std::nullopt;
+        return r;
+    };
 
-    QList<ProdutoPesquisado> out;
-    ResultadoSql q = m_dm.ExecutaSQL_2(sql, binds);
-    while (q.next()) {
-        ProdutoPesquisado p;
-        p.codProd = q.value(0).toInt();
-        p.descricao = q.value(1).toString();
-        p.unidade = q.value(2).toString();
-        p.barras = q.value(3).toString();
-        p.precoMilesimos = milesimos(q.value(4));
-        p.estoqueMilesimos = milesimos(q.value(5)) + milesimos(q.value(6));
-        p.codLoja = q.value(7).toInt();
-        out << p;
+    // Which way, by what the index says of the text (the rows are the same
+    // every way):
+    // - few candidates: read them and sort them;
+    // - many: the first products in description order, where common matches
+    //   are; when they hold too few (matches gathered further on, such as
+    //   the descriptions that start with the text), every candidate;
+    // - no index: the walk.
+    if (!comIndice || texto.isEmpty())
+        return caminhada(false);
+    if (texto.size() >= d.searchMinimumLength()) {
+        const QString fonte = d.searchSource(ix);
+        const auto todos = [&] {
+            return fonte.isEmpty() ? caminhada(true)
+                                   : candidatos(fonte, d.searchKey(ix, QStringLiteral("B")), d.searchMatch(texto));
+        };
+        if (poucosCandidatos(texto))
+            return todos();
+        if (std::optional<QList<ProdutoPesquisado>> primeiros = janela())
+            return *primeiros;
+        return todos();
     }
-    return out;
+    if (!usaIndiceCurto())
+        return caminhada(false);
+    const SearchIndex &curta = schema::productShortSearch();
+    const auto todos = [&](int limite) {
+        return candidatos(d.shortSearchSource(curta, limite), d.shortSearchKey(curta, QStringLiteral("B")),
+                          d.shortSearchMatch(texto));
+    };
+    if (poucosPedacos(texto))
+        return todos(m_limiarDenso);
+    if (std::optional<QList<ProdutoPesquisado>> primeiros = janela())
+        return *primeiros;
+    return todos(std::numeric_limits<int>::max());
 }
 
 } // namespace quelvo

@@ -145,8 +145,9 @@ private slots:
         QTest::newRow("barcode prefix") << QStringLiteral("789") << QList<int>{1, 2, 123, 3};
         QTest::newRow("barcode, whole") << QStringLiteral("7894900011517") << QList<int>{123};
     }
-    // The same rows through the index (few candidates), walking the
-    // description order (as a common text does) and on a plain scan.
+    // The same rows through the index (few candidates), as a common text
+    // (the first products in description order, then every candidate) and
+    // on a plain scan.
     void texts()
     {
         QFETCH(QString, texto);
@@ -157,6 +158,8 @@ private slots:
         QCOMPARE(p.pesquisarSemIndice(texto), comIndice);
         PesquisaProduto comum(*m_dm, Hoje);
         comum.definirLimiarDenso(1);
+        QCOMPARE(comum.pesquisar(texto), comIndice);
+        comum.definirLimiteCaminhada(3);
         QCOMPARE(comum.pesquisar(texto), comIndice);
     }
 
@@ -312,6 +315,16 @@ private slots:
             QCOMPARE(p.pesquisarSemIndice(texto), r);
             p.definirLimiarDenso(n);
             QCOMPARE(p.pesquisar(texto), r);
+            // Common: the first products in description order (those of the
+            // earlier cases, then these) hold them...
+            p.definirLimiarDenso(1);
+            QCOMPARE(p.pesquisar(texto), r);
+            p.definirLimiteCaminhada(20 + PesquisaProduto::LimiteLinhas);
+            QCOMPARE(p.pesquisar(texto), r);
+            // ... or too few of them do, and every candidate is read.
+            p.definirLimiteCaminhada(150);
+            QCOMPARE(p.pesquisar(texto), r);
+            p.definirLimiteCaminhada(PesquisaProduto::LimiteCaminhada);
             p.definirLimiarDenso(PesquisaProduto::LimiarDenso);
         }
         m_dm->ExecutaSQL(QStringLiteral("DELETE FROM PRODUTO WHERE COD_PROD >= 10000"));
