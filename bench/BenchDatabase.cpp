@@ -1072,6 +1072,28 @@ std::pair<qint64, qint64> BenchDatabase::openComandas(const ConnectionSettings &
     return {q.value(0).toLongLong(), q.value(1).toLongLong()};
 }
 
+QString durabilidade(TDMTULMA &dm)
+{
+    const auto valor = [&dm](const QString &sql) {
+        ResultadoSql q = dm.ExecutaSQL_2(sql);
+        return q.next() ? q.value(0).toString() : QStringLiteral("?");
+    };
+    switch (dm.settings().engine) {
+    case ConnectionSettings::Engine::SQLite: {
+        static const char *const niveis[] = {"OFF", "NORMAL", "FULL", "EXTRA"};
+        const int nivel = valor(QStringLiteral("PRAGMA synchronous")).toInt();
+        return QStringLiteral("journal_mode=%1 synchronous=%2")
+            .arg(valor(QStringLiteral("PRAGMA journal_mode")),
+                 QLatin1String(nivel >= 0 && nivel < 4 ? niveis[nivel] : "?"));
+    }
+    case ConnectionSettings::Engine::PostgreSQL:
+        return QStringLiteral("fsync=%1 synchronous_commit=%2")
+            .arg(valor(QStringLiteral("SHOW fsync")), valor(QStringLiteral("SHOW synchronous_commit")));
+    case ConnectionSettings::Engine::SQLServer: break;
+    }
+    return QStringLiteral("?");
+}
+
 std::optional<BenchRun> BenchRun::fromEnvironment(const char *tool)
 {
     const std::optional<BenchSize> size =

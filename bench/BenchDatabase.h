@@ -9,7 +9,16 @@
 #include <functional>
 #include <optional>
 
+namespace quelvo {
+class TDMTULMA;
+}
+
 namespace quelvo::bench {
+
+// What commits cost on the connection, as the engine reports it: journal mode
+// and synchronous level on SQLite, fsync and synchronous_commit on PostgreSQL.
+// The benchmarks print it with their figures.
+QString durabilidade(TDMTULMA &dm);
 
 // How big a generated shop is.
 struct BenchSize

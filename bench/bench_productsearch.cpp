@@ -1,12 +1,18 @@
 // The product search of the order screen, one query per keystroke: words
-// typed letter by letter (a description, a barcode, a code, a supplier
-// reference) over the generated shop's 100,000 products, through the
-// contains-index and, in the same run, with the same LIKE rules on a plain
-// scan. Goal: at most 16 ms per keystroke on SQLite with the index.
+// typed letter by letter over the generated shop's 100,000 products, through
+// the search indexes (what the window runs) and, in the same run, with the
+// same rules on a plain scan (the rows must be the same). Goal, on every
+// engine and for every typed text: at most 16 ms per keystroke on average and
+// 50 ms at worst.
+//
+// The typed words cover single letters (common ones, and one no product
+// holds), a word that matches nothing (its "XA" matches nothing either), a
+// description, a barcode of the catalogue digit by digit ("789" starts every
+// barcode), a product code and a supplier reference ("REF" is in every row).
 //
 // On SQLite the plain scan is PesquisaProduto::pesquisarSemIndice; on
 // PostgreSQL the query is the same and the plain run switches bitmap scans
-// off for the session, which keeps the planner off the trigram index.
+// off for the session, which keeps the planner off the search indexes.
 //
 // QUELVO_BENCH_SIZE (full, small), QUELVO_BENCH_SEED and QUELVO_BENCH_DATA
 // choose the cached database; QUELVO_BENCH_PG_* or QUELVO_TEST_PG_* the server.
@@ -35,16 +41,23 @@ namespace {
 void note(const QString &line) { std::fputs(qPrintable(line + QLatin1Char('\n')), stderr); }
 
 const QStringList Palavras = {
+    QStringLiteral("A"),             // a letter in most descriptions
+    QStringLiteral("K"),             // a letter in a few products in a hundred
+    QStringLiteral("W"),             // a letter no product holds
     QStringLiteral("PAO DE QUEIJO"), // a description, thousands of matches on the way
-    QStringLiteral("7890001234"),    // the start of a barcode
+    QStringLiteral("7894301680008"), // a barcode of the catalogue, "789" in every row
     QStringLiteral("54321"),         // a product code
-    QStringLiteral("REF12345"),      // a supplier reference
-    QStringLiteral("XAROPE"),        // nothing in the catalogue
+    QStringLiteral("REF12345"),      // a supplier reference, "REF" in every row
+    QStringLiteral("XAROPE"),        // nothing in the catalogue, "XA" neither
 };
+
+constexpr double MetaMediaMs = 16;
+constexpr double MetaMaximoMs = 50;
 
 struct Engine
 {
     QString nome;
+    QString durabilidade;
     std::unique_ptr<TDMTULMA> dm;
     std::unique_ptr<PesquisaProduto> pesquisa;
 };
@@ -144,6 +157,7 @@ int main(int argc, char **argv)
             e->nome = nome;
             e->dm = std::make_unique<TDMTULMA>(settings, QStringLiteral("bench-") + nome);
             e->dm->DataModuleCreate(); // builds the index on a database generated before it
+            e->durabilidade = durabilidade(*e->dm);
             e->pesquisa = std::make_unique<PesquisaProduto>(*e->dm, size->lastDay);
             // QUELVO_BENCH_LIMIAR tries another PesquisaProduto::LimiarDenso.
             if (const int limiar = qEnvironmentVariableIntValue("QUELVO_BENCH_LIMIAR"); limiar > 0)
@@ -168,26 +182,44 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     // Keystroke by keystroke: mean (max) ms and rows, index against plain scan.
-    std::printf("\nproduct search per keystroke (%s, seed %u), mean (max) ms, goal at most 16 ms with the index:\n",
-                qPrintable(size->name), seed);
+    std::printf("\nproduct search per keystroke (%s, seed %u), mean (max) ms; goal: at most %.0f ms mean and %.0f ms "
+                "max with the index\n",
+                qPrintable(size->name), seed, MetaMediaMs, MetaMaximoMs);
     for (const auto &e : engines) {
+        std::printf("  %s (%s)\n", qPrintable(e->nome), qPrintable(e->durabilidade));
+        double piorMedia = 0;
+        double piorMaximo = 0;
+        QString piorTexto;
+        int foraDaMeta = 0;
+        int diferentes = 0;
         for (const QString &palavra : Palavras) {
             const auto com = g_medidas.find(chave(e->nome, true, palavra));
             const auto sem = g_medidas.find(chave(e->nome, false, palavra));
             if (com == g_medidas.end() || sem == g_medidas.end() || !com->second.passadas || !sem->second.passadas)
                 continue;
-            std::printf("  %s \"%s\"\n    %-16s %7s %18s %18s\n", qPrintable(e->nome), qPrintable(palavra), "typed",
-                        "rows", "index", "plain LIKE");
+            std::printf("    %-18s %7s %18s %18s\n", "typed", "rows", "index", "plain scan");
             for (int k = 0; k < palavra.size(); ++k) {
                 const Medida &a = com->second;
                 const Medida &b = sem->second;
-                std::printf("    %-16s %7lld %9.2f (%6.2f) %9.2f (%6.2f)%s\n",
+                const double media = a.somaMs[k] / a.passadas;
+                const bool fora = media > MetaMediaMs || a.maxMs[k] > MetaMaximoMs;
+                const bool difere = a.resultados[k] != b.resultados[k];
+                foraDaMeta += fora ? 1 : 0;
+                diferentes += difere ? 1 : 0;
+                if (media > piorMedia) {
+                    piorMedia = media;
+                    piorTexto = palavra.left(k + 1);
+                }
+                piorMaximo = std::max(piorMaximo, a.maxMs[k]);
+                std::printf("    %-18s %7lld %9.2f (%6.2f) %9.2f (%6.2f)%s%s\n",
                             qPrintable(QLatin1Char('"') + palavra.left(k + 1) + QLatin1Char('"')),
-                            static_cast<long long>(a.linhas[k]), a.somaMs[k] / a.passadas, a.maxMs[k],
-                            b.somaMs[k] / b.passadas, b.maxMs[k],
-                            a.resultados[k] == b.resultados[k] ? "" : "  ROWS DIFFER");
+                            static_cast<long long>(a.linhas[k]), media, a.maxMs[k], b.somaMs[k] / b.passadas,
+                            b.maxMs[k], fora ? "  OVER GOAL" : "", difere ? "  ROWS DIFFER" : "");
             }
         }
+        std::printf("  %s: worst mean %.2f ms (\"%s\"), worst keystroke %.2f ms, %d keystroke(s) over the goal, "
+                    "%d with rows that differ from the plain scan\n",
+                    qPrintable(e->nome), piorMedia, qPrintable(piorTexto), piorMaximo, foraDaMeta, diferentes);
     }
     return 0;
 }

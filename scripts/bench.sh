@@ -18,7 +18,8 @@ export QUELVO_BENCH_DATA="$BUILD_DIR/bench-data"
 install_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build_quelvo
 
-start_pg_cluster quelvo_bench
+# Durable commits, as on a shop's server (the test cluster runs with fsync off).
+start_pg_cluster quelvo_bench durable
 
 export QUELVO_BENCH_PG_HOST=127.0.0.1 QUELVO_BENCH_PG_PORT="$PG_PORT"
 export QUELVO_BENCH_PG_USER="$PG_USER" QUELVO_BENCH_PG_PASSWORD="$PG_PASSWORD"

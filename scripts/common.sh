@@ -38,8 +38,19 @@ build_quelvo() {
 # Starts a throw-away PostgreSQL cluster on 127.0.0.1 for this script's run
 # and stops it when the script ends. Sets PG_PORT, PG_USER and PG_PASSWORD
 # (a superuser with a password, checked over TCP).
+#
+#   start_pg_cluster USER [durable]
+#
+# Without "durable" the cluster runs with fsync off: it lives for one run and
+# holds nothing worth keeping, and the tests commit a lot. "durable" keeps the
+# server's own defaults (fsync and synchronous_commit on), so that a commit
+# costs what it costs on a shop's server: the benchmarks run that way.
 start_pg_cluster() {
   PG_USER="$1"
+  local durability="-c fsync=off"
+  if [ "${2:-}" = durable ]; then
+    durability="-c fsync=on -c synchronous_commit=on"
+  fi
   PG_PASSWORD="$PG_USER-$RANDOM-$RANDOM"
   PG_BIN="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)"
   PG_DIR="$(mktemp -d /tmp/quelvo-pg.XXXXXX)"
@@ -57,9 +68,8 @@ start_pg_cluster() {
   [ ${#as_pg[@]} -eq 0 ] || chown postgres: "$PG_DIR/pw"
   "${as_pg[@]}" "$PG_BIN/initdb" -D "$PG_DIR/data" -U "$PG_USER" --pwfile="$PG_DIR/pw" \
     --auth-host=scram-sha-256 --auth-local=scram-sha-256 -E UTF8 --locale=C.UTF-8 >/dev/null
-  # fsync off: the cluster lives for one run and holds nothing worth keeping.
   "${as_pg[@]}" "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/log" -w -o \
-    "-c listen_addresses=127.0.0.1 -p $PG_PORT -c unix_socket_directories=$PG_DIR -c fsync=off -c max_connections=200" \
+    "-c listen_addresses=127.0.0.1 -p $PG_PORT -c unix_socket_directories=$PG_DIR $durability -c max_connections=200" \
     start >/dev/null
 }
 

@@ -129,6 +129,21 @@ public:
     virtual QString searchMatchLoose(const QString &text) const { return searchMatch(text); }
     virtual int searchMinimumLength() const { return 3; }
 
+    // The short-text index (schema::productShortSearch): which rows hold a
+    // text of 1 or 2 characters (searchMinimumLength - 1 at most), folded as
+    // foldCase folds. Like the contains-index it is optional and made by the
+    // upgrade (shortSearchSupport may fail: the searches then walk).
+    // shortSearchSource(ix, limit) is a FROM item with one bound value,
+    // shortSearchMatch(text), whose rows (at most limit of them) stand for
+    // the table's rows whose columns may hold the text; shortSearchKey gives
+    // their key columns under an alias. The LIKE conditions decide.
+    virtual QStringList shortSearchSupport() const { return {}; }
+    virtual QStringList createShortSearchIndex(const SearchIndex &) const { return {}; }
+    virtual QString shortSearchIndexPresent(const SearchIndex &) const { return {}; }
+    virtual QString shortSearchSource(const SearchIndex &, int) const { return {}; }
+    virtual QStringList shortSearchKey(const SearchIndex &, const QString &) const { return {}; }
+    virtual QString shortSearchMatch(const QString &text) const { return text; }
+
     virtual QString savepoint(const QString &name) const { return QStringLiteral("SAVEPOINT ") + name; }
     virtual QString rollbackToSavepoint(const QString &name) const
     {

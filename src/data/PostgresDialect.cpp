@@ -225,12 +225,12 @@ public:
             "FROM (SELECT regexp_replace(p_texto, '[^0-9]', '', 'g') AS d) s $f$")};
     }
 
-    // UPPER would change accented letters too, by the server's locale.
+    // UPPER by the database's locale would change accented letters too;
+    // under the "C" collation it changes a-z only. (translate() gives the
+    // same text at twenty times the cost, which a scan pays on every row.)
     QString foldCase(const QString &expr) const override
     {
-        return QStringLiteral("translate(CAST(%1 AS text), 'abcdefghijklmnopqrstuvwxyz', "
-                              "'ABCDEFGHIJKLMNOPQRSTUVWXYZ')")
-            .arg(expr);
+        return QStringLiteral("upper(CAST(%1 AS text) COLLATE \"C\")").arg(expr);
     }
 
     // A trigram GIN index over the folded columns, which LIKE '%text%' on the
@@ -245,14 +245,76 @@ public:
         QStringList exprs;
         for (const QString &c : ix.columns)
             exprs << foldCase(c) + QStringLiteral(" gin_trgm_ops");
-        return {QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3)")
+        // An index over another folding (translate, before) is made again.
+        return {QStringLiteral("DROP INDEX IF EXISTS %1").arg(ix.name),
+                QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3)")
                     .arg(ix.name, ix.table, exprs.join(QStringLiteral(", ")))};
     }
+    // Complete: the index is there over the columns as foldCase gives them.
     QString searchIndexPresent(const SearchIndex &ix) const override
     {
         return QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() "
-                              "AND tablename = lower('%1') AND indexname = lower('%2')")
+                              "AND tablename = lower('%1') AND indexname = lower('%2') "
+                              "AND indexdef LIKE '%upper(%COLLATE \"C\")%' AND indexdef NOT LIKE '%translate(%'")
             .arg(ix.table, ix.name);
+    }
+
+    // The short-text index: a GIN index over the pieces of 1 and 2
+    // characters of the folded columns (QUELVO_PEDACOS), and a function that
+    // reads the rows holding one piece through it alone. The planner would
+    // otherwise walk another index and compute the pieces of every row, which
+    // costs a hundred times more; inside the function only a bitmap scan is
+    // left to it.
+    QStringList shortSearchSupport() const override
+    {
+        return {QStringLiteral(
+            "CREATE OR REPLACE FUNCTION QUELVO_PEDACOS(p_texto text) RETURNS text[] "
+            "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $f$ "
+            "SELECT ARRAY(SELECT DISTINCT substr(p_texto, i, n) FROM generate_series(1, length(p_texto)) i "
+            "CROSS JOIN (VALUES (1), (2)) v(n) WHERE i + n - 1 <= length(p_texto)) $f$")};
+    }
+    QStringList createShortSearchIndex(const SearchIndex &ix) const override
+    {
+        const auto pedacos = [&](const QString &prefix) {
+            QStringList out;
+            for (const QString &c : ix.columns)
+                out << QStringLiteral("QUELVO_PEDACOS(%1)").arg(foldCase(prefix + c));
+            return QLatin1Char('(') + out.join(QStringLiteral(" || ")) + QLatin1Char(')');
+        };
+        QStringList chave;
+        QStringList colunas;
+        for (const QString &k : ix.key) {
+            chave << QStringLiteral("CAST(P.%1 AS integer)").arg(k);
+            colunas << k + QStringLiteral(" integer");
+        }
+        return {QStringLiteral("DROP INDEX IF EXISTS %1").arg(ix.name),
+                QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3)").arg(ix.name, ix.table, pedacos(QString())),
+                QStringLiteral("CREATE OR REPLACE FUNCTION %1_DE(p_pedaco text, p_limite integer) "
+                               "RETURNS TABLE (%5) LANGUAGE sql STABLE "
+                               "SET enable_seqscan = off SET enable_indexscan = off SET enable_indexonlyscan = off "
+                               "SET jit = off AS $f$ SELECT %2 FROM %3 P WHERE %4 @> ARRAY[p_pedaco] "
+                               "LIMIT p_limite $f$")
+                    .arg(ix.name, chave.join(QStringLiteral(", ")), ix.table, pedacos(QStringLiteral("P.")),
+                         colunas.join(QStringLiteral(", ")))};
+    }
+    QString shortSearchIndexPresent(const SearchIndex &ix) const override
+    {
+        return QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() "
+                              "AND tablename = lower('%1') AND indexname = lower('%2') "
+                              "AND indexdef LIKE '%quelvo_pedacos(upper(%') "
+                              "AND EXISTS (SELECT 1 FROM pg_proc WHERE proname = lower('%2_DE')) THEN 1 ELSE 0 END")
+            .arg(ix.table, ix.name);
+    }
+    QString shortSearchSource(const SearchIndex &ix, int limite) const override
+    {
+        return QStringLiteral("%1_DE(CAST(? AS text), %2)").arg(ix.name).arg(limite);
+    }
+    QStringList shortSearchKey(const SearchIndex &ix, const QString &alias) const override
+    {
+        QStringList out;
+        for (const QString &k : ix.key)
+            out << alias + QLatin1Char('.') + k;
+        return out;
     }
 
     bool hasLogins() const override { return true; }

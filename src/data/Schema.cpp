@@ -232,6 +232,13 @@ const SearchIndex &productSearch()
     return ix;
 }
 
+const SearchIndex &productShortSearch()
+{
+    static const SearchIndex ix{QStringLiteral("PRODUTO_PEDACOS"), productSearch().table, productSearch().key,
+                                productSearch().columns};
+    return ix;
+}
+
 namespace {
 const Column *declarada(const QString &tabela, const QString &coluna)
 {

@@ -124,6 +124,9 @@ const QList<Index> &indexes();
 // The product search over description, barcode, package barcode and supplier
 // reference of PRODUTO.
 const SearchIndex &productSearch();
+// The same columns' pieces of 1 and 2 characters, for the texts too short
+// for the contains-index (Dialect::createShortSearchIndex).
+const SearchIndex &productShortSearch();
 
 // What a declared column holds, for checks made before writing so that every
 // engine gives the same answer. tamanho: the characters of a text column (0

@@ -312,38 +312,44 @@ void SchemaUpgrade::steps()
     m_columns.clear();
     m_indexes.clear();
     createIndexes();
-    step(0, [&] {
-        // The product search's contains-index. The engine's support for it is
-        // optional: when it cannot be installed (no FTS5 trigram tokenizer in
-        // this SQLite, pg_trgm missing or not ours to install) the statements
-        // are undone to the savepoint and the search keeps its plain LIKE
-        // scans, with the same results. Any other failure stops the upgrade.
-        const SearchIndex &ix = schema::productSearch();
-        const QStringList create = d.createSearchIndex(ix);
-        if (create.isEmpty() || !tableExists(ix.table))
-            return;
-        const QStringList cols = columnsOf(ix.table);
-        for (const QString &c : ix.key + ix.columns)
-            if (!containsName(cols, c))
+    // The product search's indexes. The engine's support for them is
+    // optional: when it cannot be installed (no FTS5 or no trigram tokenizer
+    // in this SQLite, pg_trgm missing or not ours to install) the statements
+    // are undone to the savepoint and the search keeps its plain LIKE scans,
+    // with the same results. Any other failure stops the upgrade.
+    const auto indiceDeBusca = [&](const SearchIndex &ix, const QStringList &create, const QString &present,
+                                   const QStringList &support) {
+        step(0, [&] {
+            if (create.isEmpty() || !tableExists(ix.table))
                 return;
-        ResultadoSql present = m_dm.ExecutaSQL_2(d.searchIndexPresent(ix));
-        const bool complete = present.next() && present.value(0).toInt() == 1;
-        present.finish();
-        if (complete)
-            return;
-        const QString mark = QStringLiteral("QUELVO_BUSCA");
-        m_dm.ExecutaSQL(d.savepoint(mark));
-        try {
-            exec(d.searchIndexSupport());
-        } catch (const Error &) {
-            m_dm.ExecutaSQL(d.rollbackToSavepoint(mark));
+            const QStringList cols = columnsOf(ix.table);
+            for (const QString &c : ix.key + ix.columns)
+                if (!containsName(cols, c))
+                    return;
+            ResultadoSql presente = m_dm.ExecutaSQL_2(present);
+            const bool complete = presente.next() && presente.value(0).toInt() == 1;
+            presente.finish();
+            if (complete)
+                return;
+            const QString mark = QStringLiteral("QUELVO_BUSCA");
+            m_dm.ExecutaSQL(d.savepoint(mark));
+            try {
+                exec(support);
+            } catch (const Error &) {
+                m_dm.ExecutaSQL(d.rollbackToSavepoint(mark));
+                m_dm.ExecutaSQL(d.releaseSavepoint(mark));
+                return;
+            }
             m_dm.ExecutaSQL(d.releaseSavepoint(mark));
-            return;
-        }
-        m_dm.ExecutaSQL(d.releaseSavepoint(mark));
-        exec(create);
-        forget(ix.table);
-    });
+            exec(create);
+            forget(ix.table);
+        });
+    };
+    const SearchIndex &busca = schema::productSearch();
+    indiceDeBusca(busca, d.createSearchIndex(busca), d.searchIndexPresent(busca), d.searchIndexSupport());
+    // The pieces of 1 and 2 characters, for texts too short for the first.
+    const SearchIndex &curta = schema::productShortSearch();
+    indiceDeBusca(curta, d.createShortSearchIndex(curta), d.shortSearchIndexPresent(curta), d.shortSearchSupport());
 
     // The store row opens the connection's first real read.
     m_dm.ExecutaSQL(QStringLiteral("SELECT * FROM LOJA WHERE COD_LOJA = ?"), {1});

@@ -231,7 +231,80 @@ public:
         return trigramas.join(QStringLiteral(" AND "));
     }
 
+    // The short-text index is an FTS5 table of each row's pieces of 1 and 2
+    // characters (upper() folds a-z only, as LIKE does), one token each,
+    // written as the hex of their UTF-8 so that the ascii tokenizer keeps
+    // them whole; triggers keep it, entries numbered like the trigram
+    // table's. A numbers table gives the positions: a column longer than it
+    // gets the token "longo" instead, and is a candidate for every text.
+    QStringList shortSearchSupport() const override
+    {
+        return {QStringLiteral("CREATE VIRTUAL TABLE temp.QUELVO_SONDA_PEDACOS USING fts5(x, tokenize='ascii', "
+                               "detail='none')"),
+                QStringLiteral("DROP TABLE temp.QUELVO_SONDA_PEDACOS")};
+    }
+
+    QStringList createShortSearchIndex(const SearchIndex &ix) const override
+    {
+        const QString numeros = ix.name + QStringLiteral("_N");
+        const auto pedacos = [&](const QString &prefix) {
+            QStringList colunas;
+            for (const QString &c : ix.columns)
+                colunas << QStringLiteral("SELECT %1%2 AS T").arg(prefix, c);
+            return QStringLiteral("(SELECT group_concat(CASE WHEN LENGTH(V.T) > %1 THEN 'longo' "
+                                  "ELSE hex(upper(substr(V.T, N.N, L.L))) END, ' ') "
+                                  "FROM (%2) V JOIN %3 N ON N.N <= MIN(LENGTH(V.T), %1) "
+                                  "JOIN (SELECT 1 AS L UNION ALL SELECT 2) L ON N.N + L.L - 1 <= LENGTH(V.T))")
+                .arg(QString::number(MaiorPedacos), colunas.join(QStringLiteral(" UNION ALL ")), numeros);
+        };
+        const QString insert = QStringLiteral("INSERT OR REPLACE INTO %1 (rowid, PEDACOS) VALUES (%2, %3);")
+                                   .arg(ix.name, entryId(ix, QStringLiteral("NEW.")), pedacos(QStringLiteral("NEW.")));
+        const QString remove =
+            QStringLiteral("DELETE FROM %1 WHERE rowid = %2;").arg(ix.name, entryId(ix, QStringLiteral("OLD.")));
+        return {
+            QStringLiteral("DROP TRIGGER IF EXISTS %1_I").arg(ix.name),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1_U").arg(ix.name),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1_D").arg(ix.name),
+            QStringLiteral("DROP TABLE IF EXISTS %1").arg(ix.name),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (N INTEGER PRIMARY KEY)").arg(numeros),
+            QStringLiteral("WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < %2) "
+                           "INSERT OR IGNORE INTO %1 (N) SELECT N FROM S")
+                .arg(numeros)
+                .arg(MaiorPedacos),
+            QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(PEDACOS, tokenize='ascii', detail='none')").arg(ix.name),
+            QStringLiteral("INSERT INTO %1 (rowid, PEDACOS) SELECT %2, %3 FROM %4 P")
+                .arg(ix.name, entryId(ix, QStringLiteral("P.")), pedacos(QStringLiteral("P.")), ix.table),
+            QStringLiteral("CREATE TRIGGER %1_I AFTER INSERT ON %2 BEGIN %3 END").arg(ix.name, ix.table, insert),
+            QStringLiteral("CREATE TRIGGER %1_U AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
+                .arg(ix.name, (ix.key + ix.columns).join(QStringLiteral(", ")), ix.table, remove, insert),
+            QStringLiteral("CREATE TRIGGER %1_D AFTER DELETE ON %2 BEGIN %3 END").arg(ix.name, ix.table, remove),
+        };
+    }
+
+    QString shortSearchIndexPresent(const SearchIndex &ix) const override
+    {
+        return QStringLiteral("SELECT CASE WHEN (SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+                              "AND name IN ('%1_I', '%1_U', '%1_D')) = 3 "
+                              "AND (SELECT COUNT(*) FROM pragma_table_info('%1') WHERE name = 'PEDACOS') = 1 "
+                              "AND (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '%1_N') = 1 "
+                              "THEN 1 ELSE 0 END")
+            .arg(ix.name);
+    }
+
+    QString shortSearchSource(const SearchIndex &ix, int) const override { return ix.name + QStringLiteral("(?)"); }
+    QStringList shortSearchKey(const SearchIndex &ix, const QString &alias) const override
+    {
+        return searchKey(ix, alias);
+    }
+    QString shortSearchMatch(const QString &text) const override
+    {
+        return QStringLiteral("\"%1\" OR longo").arg(QString::fromLatin1(text.toUtf8().toHex().toUpper()));
+    }
+
 private:
+    // The longest column whose pieces are indexed.
+    static constexpr int MaiorPedacos = 1000;
+
     static QString quotedFts(const QString &text)
     {
         return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');

@@ -6,6 +6,9 @@
 
 #include <QSqlQuery>
 
+#include <limits>
+#include <optional>
+
 namespace quelvo {
 
 namespace {
@@ -101,6 +104,21 @@ bool PesquisaProduto::usaIndice() const
     return m_indice == 1;
 }
 
+bool PesquisaProduto::usaIndiceCurto() const
+{
+    if (m_indiceCurto < 0) {
+        const Dialect &d = m_dm.dialect();
+        const SearchIndex &ix = schema::productShortSearch();
+        bool presente = false;
+        if (!d.createShortSearchIndex(ix).isEmpty()) {
+            ResultadoSql q = m_dm.ExecutaSQL_2(d.shortSearchIndexPresent(ix));
+            presente = q.next() && q.value(0).toInt() == 1;
+        }
+        m_indiceCurto = presente ? 1 : 0;
+    }
+    return m_indiceCurto == 1;
+}
+
 QList<ProdutoPesquisado> PesquisaProduto::pesquisar(const QString &texto) const
 {
     return executar(texto, usaIndice());
@@ -113,14 +131,83 @@ QList<ProdutoPesquisado> PesquisaProduto::pesquisarSemIndice(const QString &text
 
 bool PesquisaProduto::poucosCandidatos(const QString &texto) const
 {
-    // Counting a looser match stops at the threshold and reads no row: about
-    // a millisecond. It counts at least the rows that hold the text.
+    // Counting stops at the threshold and reads no column: about a
+    // millisecond. It counts at least the rows that hold the text.
     const Dialect &d = m_dm.dialect();
+    const SearchIndex &ix = schema::productSearch();
+    QString fonte;
+    QVariantList binds;
+    if (!d.searchSource(ix).isEmpty()) {
+        // The index table, on a looser match.
+        fonte = QStringLiteral("SELECT 1 FROM ") + d.searchSource(ix);
+        binds << d.searchMatchLoose(texto);
+    } else {
+        // The LIKE conditions themselves, which reach the index.
+        fonte = QStringLiteral("SELECT 1 FROM PRODUTO P WHERE ") + condicoesTexto(QStringLiteral("P."));
+        binds << padroesTexto(texto);
+    }
+    ResultadoSql q = m_dm.ExecutaSQL_2(
+        QStringLiteral("SELECT COUNT(*) FROM (%1) C").arg(d.firstRows(fonte, m_limiarDenso)), binds);
+    return q.next() && q.value(0).toInt() < m_limiarDenso;
+}
+
+bool PesquisaProduto::poucosPedacos(const QString &texto) const
+{
+    const Dialect &d = m_dm.dialect();
+    const SearchIndex &ix = schema::productShortSearch();
     ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral("SELECT COUNT(*) FROM (%1) C")
-            .arg(d.firstRows(QStringLiteral("SELECT 1 FROM ") + d.searchSource(schema::productSearch()), m_limiarDenso)),
-        {d.searchMatchLoose(texto)});
+            .arg(d.firstRows(QStringLiteral("SELECT 1 FROM ") + d.shortSearchSource(ix, m_limiarDenso), m_limiarDenso)),
+        {d.shortSearchMatch(texto)});
     return q.next() && q.value(0).toInt() < m_limiarDenso;
+}
+
+std::optional<PesquisaProduto::Janela> PesquisaProduto::fronteira() const
+{
+    if (!m_janelaLida) {
+        // Any description gives the same rows: the one read once serves
+        // while the catalogue changes.
+        m_janelaLida = true;
+        m_janela.reset();
+        ResultadoSql q = m_dm.ExecutaSQL_2(
+            m_dm.dialect().firstRows(QStringLiteral("SELECT DESCRICAO FROM PRODUTO WHERE DESCRICAO IS NOT NULL "
+                                                    "ORDER BY DESCRICAO"),
+                                     m_limiteCaminhada + 1));
+        QString ultima;
+        int n = 0;
+        while (q.next()) {
+            ultima = q.value(0).toString();
+            ++n;
+        }
+        if (n > m_limiteCaminhada) {
+            // Where the engine sorts a null description.
+            ResultadoSql nulos = m_dm.ExecutaSQL_2(
+                m_dm.dialect().firstRows(QStringLiteral("SELECT X FROM (SELECT NULL AS X UNION ALL SELECT 'A') T "
+                                                        "ORDER BY X"),
+                                         1));
+            const bool primeiro = nulos.next() && nulos.value(0).isNull();
+            m_janela = Janela{ultima, primeiro};
+        }
+    }
+    return m_janela;
+}
+
+QString PesquisaProduto::condicoesTexto(const QString &origem) const
+{
+    const Dialect &d = m_dm.dialect();
+    QStringList out;
+    for (const QString &c : schema::productSearch().columns)
+        out << d.foldCase(origem + c) + QStringLiteral(" LIKE ?") + Dialect::likeEscape();
+    return QLatin1Char('(') + out.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+QVariantList PesquisaProduto::padroesTexto(const QString &texto)
+{
+    QVariantList out;
+    if (!texto.isEmpty())
+        for (int i = 0; i < schema::productSearch().columns.size(); ++i)
+            out << QLatin1Char('%') + Dialect::escapeLike(texto) + QLatin1Char('%');
+    return out;
 }
 
 QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado, bool comIndice) const
@@ -132,62 +219,113 @@ QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado,
     const QDateTime inicioDoDia(m_hoje, QTime(0, 0));
     const QDateTime inicioDeAmanha(m_hoje.addDays(1), QTime(0, 0));
 
-    // The text conditions on the columns of PRODUTO P.
-    const auto contem = [&](const QString &origem) {
-        QStringList out;
-        for (const QString &c : ix.columns)
-            out << d.foldCase(origem + c) + QStringLiteral(" LIKE ?") + Dialect::likeEscape();
-        return QLatin1Char('(') + out.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    };
-    QVariantList padroes;
-    if (!texto.isEmpty())
-        for (int i = 0; i < ix.columns.size(); ++i)
-            padroes << QLatin1Char('%') + Dialect::escapeLike(texto) + QLatin1Char('%');
+    const QVariantList padroes = padroesTexto(texto);
 
-    QString sql;
-    QVariantList binds{inicioDeAmanha, inicioDoDia};
-    const bool tabelaPropria = !d.searchSource(ix).isEmpty();
-    if (comIndice && tabelaPropria && texto.size() >= d.searchMinimumLength() && poucosCandidatos(texto)) {
-        // The candidates' rows, read by their key, and the code's row.
-        const QStringList chave = d.searchKey(ix, QStringLiteral("B"));
+    // The rows of a query of Colunas, in the grid's order.
+    const auto ler = [&](const QString &sql, const QVariantList &binds) {
+        QList<ProdutoPesquisado> out;
+        ResultadoSql q = m_dm.ExecutaSQL_2(d.firstRows(sql, LimiteLinhas), binds);
+        while (q.next()) {
+            ProdutoPesquisado p;
+            p.codProd = q.value(0).toInt();
+            p.descricao = q.value(1).toString();
+            p.unidade = q.value(2).toString();
+            p.barras = q.value(3).toString();
+            p.precoMilesimos = milesimos(q.value(4));
+            p.estoqueMilesimos = milesimos(q.value(5)) + milesimos(q.value(6));
+            p.codLoja = q.value(7).toInt();
+            out << p;
+        }
+        return out;
+    };
+    const QVariantList datas{inicioDeAmanha, inicioDoDia};
+
+    // Every product in description order, the walk stopping at the first
+    // LimiteLinhas matches (quickly when matches are common and spread).
+    const auto caminhada = [&](bool cercada) {
+        QString sql = QStringLiteral("SELECT %1 FROM PRODUTO P WHERE %2 AND (P.COD_PROD = ?%3)")
+                          .arg(Colunas, Vendaveis,
+                               texto.isEmpty() ? QString()
+                                               : QStringLiteral(" OR ") + condicoesTexto(QStringLiteral("P.")));
+        if (cercada) {
+            // The conditions reach the index themselves (PostgreSQL): keep
+            // the planner from walking the description order instead, which
+            // it may pick for the LIMIT and which would read every row.
+            sql = QStringLiteral("SELECT * FROM (%1 OFFSET 0) P").arg(sql);
+        }
+        return ler(sql + Ordem, datas + QVariantList{codigo} + padroes);
+    };
+    // The candidates' rows, read by their key, and the code's row.
+    const auto candidatos = [&](const QString &fonte, const QStringList &chave, const QVariant &casamento) {
         QStringList junta;
         for (int i = 0; i < ix.key.size(); ++i)
             junta << QStringLiteral("P.%1 = %2").arg(ix.key.at(i), chave.at(i));
-        sql = QStringLiteral("SELECT %1 FROM PRODUTO P WHERE %2 AND P.COD_PROD = ? "
-                             "UNION SELECT %1 FROM %3 B JOIN PRODUTO P ON %4 WHERE %2 AND %5")
-                  .arg(Colunas, Vendaveis, d.searchSource(ix), junta.join(QStringLiteral(" AND ")),
-                       contem(QStringLiteral("P."))) +
-              Ordem;
-        binds << codigo << inicioDeAmanha << inicioDoDia << d.searchMatch(texto) << padroes;
-    } else {
-        sql = QStringLiteral("SELECT %1 FROM PRODUTO P WHERE %2 AND (P.COD_PROD = ?%3)")
-                  .arg(Colunas, Vendaveis, texto.isEmpty() ? QString() : QStringLiteral(" OR ") + contem(QStringLiteral("P.")));
-        binds << codigo << padroes;
-        if (comIndice && !tabelaPropria && texto.size() >= d.searchMinimumLength()) {
-            // The conditions reach the index themselves (PostgreSQL): keep
-            // the planner from walking the description order instead, which
-            // it would pick for the LIMIT and which reads every row up to the
-            // first matches.
-            sql = QStringLiteral("SELECT * FROM (%1 OFFSET 0) P").arg(sql);
-        }
-        sql += Ordem;
-    }
-    sql = d.firstRows(sql, LimiteLinhas);
+        const QString sql = QStringLiteral("SELECT %1 FROM PRODUTO P WHERE %2 AND P.COD_PROD = ? "
+                                           "UNION SELECT %1 FROM %3 B JOIN PRODUTO P ON %4 WHERE %2 AND %5")
+                                .arg(Colunas, Vendaveis, fonte, junta.join(QStringLiteral(" AND ")),
+                                     condicoesTexto(QStringLiteral("P.")));
+        return ler(sql + Ordem, datas + QVariantList{codigo} + datas + QVariantList{casamento} + padroes);
+    };
+    // The walk over the first LimiteCaminhada products in description order
+    // only: when LimiteLinhas of them match, they are the answer; fewer,
+    // and the matches lie further on.
+    const auto janela = [&]() -> std::optional<QList<ProdutoPesquisado>> {
+        const std::optional<Janela> j = fronteira();
+        if (!j)
+            return std::nullopt;
+        const QString dentro = j->nulosPrimeiro ? QStringLiteral("(P.DESCRICAO < ? OR P.DESCRICAO IS NULL)")
+                                                : QStringLiteral("P.DESCRICAO < ?");
+        // The keys first, from IX_PRODUTO_DESCRICAO alone (it holds every
+        // column they need), then the rows of those keys.
+        const QString chaves = d.firstRows(
+            QStringLiteral("SELECT W.COD_PROD, W.COD_LOJA FROM PRODUTO W WHERE %1 AND %2 AND (W.COD_PROD = ? OR %3) "
+                           "ORDER BY W.DESCRICAO, W.COD_PROD, W.COD_LOJA")
+                .arg(QString(Vendaveis).replace(QStringLiteral("P."), QStringLiteral("W.")),
+                     QString(dentro).replace(QStringLiteral("P."), QStringLiteral("W.")),
+                     condicoesTexto(QStringLiteral("W."))),
+            LimiteLinhas);
+        const QString sql = QStringLiteral("SELECT %1 FROM PRODUTO P JOIN (%2) J ON P.COD_PROD = J.COD_PROD "
+                                           "AND P.COD_LOJA = J.COD_LOJA")
+                                .arg(Colunas, chaves);
+        QList<ProdutoPesquisado> r = ler(sql + Ordem, datas + QVariantList{j->descricao, codigo} + padroes);
+        if (r.size() < LimiteLinhas)
+            return std::nullopt;
+        return r;
+    };
 
-    QList<ProdutoPesquisado> out;
-    ResultadoSql q = m_dm.ExecutaSQL_2(sql, binds);
-    while (q.next()) {
-        ProdutoPesquisado p;
-        p.codProd = q.value(0).toInt();
-        p.descricao = q.value(1).toString();
-        p.unidade = q.value(2).toString();
-        p.barras = q.value(3).toString();
-        p.precoMilesimos = milesimos(q.value(4));
-        p.estoqueMilesimos = milesimos(q.value(5)) + milesimos(q.value(6));
-        p.codLoja = q.value(7).toInt();
-        out << p;
+    // Which way, by what the index says of the text (the rows are the same
+    // every way):
+    // - few candidates: read them and sort them;
+    // - many: the first products in description order, where common matches
+    //   are; when they hold too few (matches gathered further on, such as
+    //   the descriptions that start with the text), every candidate;
+    // - no index: the walk.
+    if (!comIndice || texto.isEmpty())
+        return caminhada(false);
+    if (texto.size() >= d.searchMinimumLength()) {
+        const QString fonte = d.searchSource(ix);
+        const auto todos = [&] {
+            return fonte.isEmpty() ? caminhada(true)
+                                   : candidatos(fonte, d.searchKey(ix, QStringLiteral("B")), d.searchMatch(texto));
+        };
+        if (poucosCandidatos(texto))
+            return todos();
+        if (std::optional<QList<ProdutoPesquisado>> primeiros = janela())
+            return *primeiros;
+        return todos();
     }
-    return out;
+    if (!usaIndiceCurto())
+        return caminhada(false);
+    const SearchIndex &curta = schema::productShortSearch();
+    const auto todos = [&](int limite) {
+        return candidatos(d.shortSearchSource(curta, limite), d.shortSearchKey(curta, QStringLiteral("B")),
+                          d.shortSearchMatch(texto));
+    };
+    if (poucosPedacos(texto))
+        return todos(m_limiarDenso);
+    if (std::optional<QList<ProdutoPesquisado>> primeiros = janela())
+        return *primeiros;
+    return todos(std::numeric_limits<int>::max());
 }
 
 } // namespace quelvo

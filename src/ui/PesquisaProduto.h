@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace quelvo {
 
 class TDMTULMA;
@@ -38,23 +40,23 @@ struct ProdutoPesquisado
 // thousands of products lists the first ones, and the attendant goes on
 // typing.
 //
-// Speed, SQLite: a text of 3 characters or more is first looked up in the
-// contains-index (schema::productSearch, FTS5 trigrams); when it may be in
-// fewer than LimiarDenso products, those candidates are read and the LIKE
-// conditions decide, so the rows are those of a plain scan. A commoner text,
-// and a text of 1 or 2 characters (trigrams cannot find it), walks the
-// products in description order (IX_PRODUTO_DESCRICAO holds every column the
-// conditions read) and stops at the first LimiteLinhas matches, quickly when
-// matches are common; a rare short text walks the whole index.
-//
-// PostgreSQL: the same LIKE conditions reach the trigram GIN index; for a
-// text of 3 characters or more the query keeps the planner from walking the
-// description order for the LIMIT, shorter texts walk it.
+// Speed: a text of 3 characters or more is first counted in the
+// contains-index (schema::productSearch: FTS5 trigrams on SQLite, a trigram
+// GIN index on PostgreSQL), a text of 1 or 2 characters in the short-text
+// index (schema::productShortSearch: the columns' pieces of 1 and 2
+// characters); the count stops at LimiarDenso. When fewer products may hold
+// the text, those candidates are read and the LIKE conditions decide, so the
+// rows are those of a plain scan. A commoner text looks at the first
+// LimiteCaminhada products in description order (IX_PRODUTO_DESCRICAO): when
+// LimiteLinhas of them match, those are the rows; otherwise its matches lie
+// further on (descriptions that start with the text gather in one place) and
+// every candidate is read.
 class PesquisaProduto
 {
 public:
     static constexpr int LimiteLinhas = 200;
     static constexpr int LimiarDenso = 3000;
+    static constexpr int LimiteCaminhada = 50000;
 
     // hoje: the day whose price is shown.
     explicit PesquisaProduto(TDMTULMA &dm, QDate hoje = QDate::currentDate());
@@ -62,6 +64,13 @@ public:
     void definirHoje(QDate hoje) { m_hoje = hoje; }
     // Candidates from which a text walks the description order instead.
     void definirLimiarDenso(int limiar) { m_limiarDenso = limiar; }
+    // How many products in description order a common text looks at
+    // before it reads every candidate instead.
+    void definirLimiteCaminhada(int limite)
+    {
+        m_limiteCaminhada = limite;
+        m_janelaLida = false;
+    }
     QDate hoje() const { return m_hoje; }
 
     // Throws quelvo::Error with the database's message.
@@ -70,6 +79,8 @@ public:
     QList<ProdutoPesquisado> pesquisarSemIndice(const QString &texto) const;
     // Whether the database has the contains-index (read once).
     bool usaIndice() const;
+    // Whether it has the short-text index (read once).
+    bool usaIndiceCurto() const;
 
     // :Cod: the text when it is 1 to 6 digits, otherwise 0.
     static int codigoDoTexto(const QString &texto);
@@ -87,11 +98,29 @@ public:
 private:
     QList<ProdutoPesquisado> executar(const QString &texto, bool comIndice) const;
     bool poucosCandidatos(const QString &texto) const;
+    bool poucosPedacos(const QString &texto) const;
+    // The products a common text looks at first: those whose description
+    // sorts before this one (and, where the engine sorts them first, those
+    // without one). Nothing when the catalogue is not larger than that.
+    struct Janela
+    {
+        QString descricao;
+        bool nulosPrimeiro = false;
+    };
+    std::optional<Janela> fronteira() const;
+    // Whether one of the searched columns of PRODUTO under origem ("P.")
+    // holds the text: a LIKE per column, with padroesTexto bound.
+    QString condicoesTexto(const QString &origem) const;
+    static QVariantList padroesTexto(const QString &texto);
 
     TDMTULMA &m_dm;
     QDate m_hoje;
     int m_limiarDenso = LimiarDenso;
+    int m_limiteCaminhada = LimiteCaminhada;
+    mutable bool m_janelaLida = false;
+    mutable std::optional<Janela> m_janela;
     mutable int m_indice = -1; // -1 not checked yet
+    mutable int m_indiceCurto = -1;
 };
 
 } // namespace quelvo

@@ -1,5 +1,6 @@
 #include "BancoTeste.h"
 #include "PesquisaProduto.h"
+#include "Schema.h"
 #include "TempStation.h"
 #include "TestDatabase.h"
 #include "uDMTULMA.h"
@@ -91,10 +92,12 @@ private slots:
         // The search index is there on the engines that have one.
         PesquisaProduto p(*m_dm, Hoje);
         QVERIFY(p.usaIndice());
+        QVERIFY(p.usaIndiceCurto());
         if (TestDatabase::isPostgres()) {
-            ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'produto_busca'"));
+            ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral(
+                "SELECT COUNT(*) FROM pg_indexes WHERE indexname IN ('produto_busca', 'produto_pedacos')"));
             QVERIFY(q.next());
-            QCOMPARE(q.value(0).toInt(), 1);
+            QCOMPARE(q.value(0).toInt(), 2);
         }
     }
 
@@ -130,9 +133,21 @@ private slots:
         QTest::newRow("second store") << QStringLiteral("LOJA DOIS") << QList<int>{7};
         QTest::newRow("nothing") << QStringLiteral("XYZW") << QList<int>{};
         QTest::newRow("empty text") << QString() << QList<int>{};
+        // The ways a keystroke may take: a rare text (few candidates in the
+        // index), a text in many rows (the walk in description order), one
+        // or two letters (too short for trigrams), the start of a barcode,
+        // two letters nothing holds.
+        QTest::newRow("rare text") << QStringLiteral("AVILA Q") << QList<int>{7};
+        QTest::newRow("one letter") << QStringLiteral("Q") << QList<int>{7, 1};
+        QTest::newRow("one letter in many rows") << QStringLiteral("L") << QList<int>{7, 4, 1234567, 123, 7, 11};
+        QTest::newRow("one letter, stored lower-case") << QStringLiteral("c") << QList<int>{6, 5, 4, 8, 2, 7, 11, 3};
+        QTest::newRow("two letters, no match") << QStringLiteral("XA") << QList<int>{};
+        QTest::newRow("barcode prefix") << QStringLiteral("789") << QList<int>{1, 2, 123, 3};
+        QTest::newRow("barcode, whole") << QStringLiteral("7894900011517") << QList<int>{123};
     }
-    // The same rows through the index, walking the description order (as a
-    // common text does) and on a plain scan.
+    // The same rows through the index (few candidates), as a common text
+    // (the first products in description order, then every candidate) and
+    // on a plain scan.
     void texts()
     {
         QFETCH(QString, texto);
@@ -143,6 +158,8 @@ private slots:
         QCOMPARE(p.pesquisarSemIndice(texto), comIndice);
         PesquisaProduto comum(*m_dm, Hoje);
         comum.definirLimiarDenso(1);
+        QCOMPARE(comum.pesquisar(texto), comIndice);
+        comum.definirLimiteCaminhada(3);
         QCOMPARE(comum.pesquisar(texto), comIndice);
     }
 
@@ -201,45 +218,83 @@ private slots:
     // The index follows every change of the table.
     void indexFollowsChanges()
     {
+        // Each text long and short ("SF", "ZZ", "99", "IB": one product each).
         const PesquisaProduto p(*m_dm, Hoje);
         produto(500, QStringLiteral("ESFIHA DE CARNE"));
         QCOMPARE(codigos(p.pesquisar(QStringLiteral("ESFIHA"))), QList<int>{500});
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("sf"))), QList<int>{500});
         m_dm->ExecutaSQL(QStringLiteral("UPDATE PRODUTO SET DESCRICAO = 'PIZZA DE CARNE' WHERE COD_PROD = 500"));
         QCOMPARE(codigos(p.pesquisar(QStringLiteral("ESFIHA"))), QList<int>{});
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("SF"))), QList<int>{});
         QCOMPARE(codigos(p.pesquisar(QStringLiteral("PIZZA"))), QList<int>{500});
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("ZZ"))), QList<int>{500});
         m_dm->ExecutaSQL(QStringLiteral("UPDATE PRODUTO SET CODIGO_BARRAS = '7899999999994' WHERE COD_PROD = 500"));
         QCOMPARE(codigos(p.pesquisar(QStringLiteral("99999999"))), QList<int>{500});
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("99"))), QList<int>{500});
         // Stock moves on every sale and leaves the index alone.
         m_dm->ExecutaSQL(QStringLiteral("UPDATE PRODUTO SET QTDE_ESTOQUE_LOJA = 7 WHERE COD_PROD = 500"));
         QCOMPARE(p.pesquisar(QStringLiteral("PIZZA")).first().estoqueMilesimos, qint64(9500));
         m_dm->ExecutaSQL(QStringLiteral("UPDATE PRODUTO SET COD_PROD = 501 WHERE COD_PROD = 500"));
         QCOMPARE(codigos(p.pesquisar(QStringLiteral("PIZZA"))), QList<int>{501});
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("ZZ"))), QList<int>{501});
         if (!TestDatabase::isPostgres()) {
             // A replace deletes the old row without the delete trigger.
             m_dm->ExecutaSQL(QStringLiteral("INSERT OR REPLACE INTO PRODUTO (COD_PROD, COD_LOJA, DESCRICAO, CHK_ATIVO, "
                                             "FLG_TIPO_PRODUTO) VALUES (501, 1, 'QUIBE ASSADO', 'T', 'V')"));
             QCOMPARE(codigos(p.pesquisar(QStringLiteral("PIZZA"))), QList<int>{});
+            QCOMPARE(codigos(p.pesquisar(QStringLiteral("ZZ"))), QList<int>{});
             QCOMPARE(codigos(p.pesquisar(QStringLiteral("QUIBE"))), QList<int>{501});
+            QCOMPARE(codigos(p.pesquisar(QStringLiteral("IB"))), QList<int>{501});
         }
         m_dm->ExecutaSQL(QStringLiteral("DELETE FROM PRODUTO WHERE COD_PROD = 501"));
         QCOMPARE(codigos(p.pesquisar(QStringLiteral("CARNE"))), QList<int>{});
         QCOMPARE(codigos(p.pesquisar(QStringLiteral("QUIBE"))), QList<int>{});
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("ZZ"))), QList<int>{});
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("IB"))), QList<int>{});
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("99"))), QList<int>{});
     }
 
-    // A database whose products came before the index gets it filled.
+    // A database whose products came before the index gets it filled; on
+    // PostgreSQL an index over the columns folded another way (translate,
+    // which the searches no longer write and so never reach) is made again.
     void indexBuiltOverExistingRows()
     {
-        if (TestDatabase::isPostgres())
+        if (TestDatabase::isPostgres()) {
             m_dm->ExecutaSQL(QStringLiteral("DROP INDEX PRODUTO_BUSCA"));
-        else
+            QStringList antigas;
+            for (const QString &c : schema::productSearch().columns)
+                antigas << QStringLiteral("translate(CAST(%1 AS text), 'abcdefghijklmnopqrstuvwxyz', "
+                                          "'ABCDEFGHIJKLMNOPQRSTUVWXYZ') gin_trgm_ops")
+                               .arg(c);
+            m_dm->ExecutaSQL(QStringLiteral("CREATE INDEX PRODUTO_BUSCA ON PRODUTO USING gin (%1)")
+                                 .arg(antigas.join(QStringLiteral(", "))));
+            m_dm->ExecutaSQL(QStringLiteral("DROP INDEX PRODUTO_PEDACOS"));
+        } else {
             m_dm->ExecutaSQL(QStringLiteral("DROP TRIGGER PRODUTO_BUSCA_I"));
+            m_dm->ExecutaSQL(QStringLiteral("DROP TRIGGER PRODUTO_PEDACOS_I"));
+        }
         TDMTULMA outra(m_banco->db().settings(), QStringLiteral("segunda"));
         outra.DataModuleCreate();
         const PesquisaProduto p(outra, Hoje);
         QVERIFY(p.usaIndice());
+        QVERIFY(p.usaIndiceCurto());
         QCOMPARE(codigos(p.pesquisar(QStringLiteral("QUEIJO"))), (QList<int>{7, 1}));
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("QU"))), (QList<int>{7, 1}));
         produto(600, QStringLiteral("QUEIJO PRATO"));
         QCOMPARE(codigos(p.pesquisar(QStringLiteral("QUEIJO"))), (QList<int>{7, 1, 600}));
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("QU"))), (QList<int>{7, 1, 600}));
+        if (TestDatabase::isPostgres()) {
+            ResultadoSql q = outra.ExecutaSQL_2(QStringLiteral(
+                "SELECT indexdef FROM pg_indexes WHERE indexname = 'produto_busca'"));
+            QVERIFY(q.next());
+            const QString def = q.value(0).toString();
+            QVERIFY2(!def.contains(QStringLiteral("translate")), qPrintable(def));
+            // Over each column folded as the searches fold it, so that their
+            // LIKE conditions reach it.
+            for (const QString &c : schema::productSearch().columns)
+                QVERIFY2(def.contains(QStringLiteral("upper(((%1)::text COLLATE \"C\")) gin_trgm_ops").arg(c.toLower())),
+                         qPrintable(def));
+        }
     }
 
     // A text common to many products lists the first ones by description,
@@ -260,6 +315,16 @@ private slots:
             QCOMPARE(p.pesquisarSemIndice(texto), r);
             p.definirLimiarDenso(n);
             QCOMPARE(p.pesquisar(texto), r);
+            // Common: the first products in description order (those of the
+            // earlier cases, then these) hold them...
+            p.definirLimiarDenso(1);
+            QCOMPARE(p.pesquisar(texto), r);
+            p.definirLimiteCaminhada(20 + PesquisaProduto::LimiteLinhas);
+            QCOMPARE(p.pesquisar(texto), r);
+            // ... or too few of them do, and every candidate is read.
+            p.definirLimiteCaminhada(150);
+            QCOMPARE(p.pesquisar(texto), r);
+            p.definirLimiteCaminhada(PesquisaProduto::LimiteCaminhada);
             p.definirLimiarDenso(PesquisaProduto::LimiarDenso);
         }
         m_dm->ExecutaSQL(QStringLiteral("DELETE FROM PRODUTO WHERE COD_PROD >= 10000"));
