@@ -76,20 +76,35 @@ TConfigAtendimento config()
 // A number far from the generated ones, its own per target.
 constexpr int Numero = 99001;
 
+// The recording core as the order screen has it (record digests written),
+// product 1 loaded and a quantity of 2.
+struct Caminho
+{
+    TDMTULMA dm;
+    LancamentoComanda lc;
+    ConsultaProduto cp;
+    EntradaItem e;
+
+    Caminho(const ConnectionSettings &settings, const QString &nome)
+        : dm(settings, nome),
+          lc(dm, QStringLiteral("C"), 1, 256, config(), {}),
+          cp(dm, 1, config(), &QDateTime::currentDateTime, QLocale::c())
+    {
+        dm.Conecta();
+        lc.AutenticaCmdNota = [this](int documento) { AutenticaCmdNota(dm, documento); };
+        lc.AutenticaCmdItem = [this](int documento, int item) { AutenticaCmdItem(dm, documento, item); };
+        if (!cp.BuscaProduto(QStringLiteral("1")))
+            throw Error(QStringLiteral("product 1 missing"));
+        e.quantidade = QStringLiteral("2");
+    }
+};
+
 void orderPath(benchmark::State &state, const ConnectionSettings &settings)
 {
     try {
-        TDMTULMA dm(settings, QStringLiteral("bench-orderpath"));
-        dm.Conecta();
-        LancamentoComanda lc(dm, QStringLiteral("C"), 1, 256, config(), {});
-        // The record digests, as the order screen has them written.
-        lc.AutenticaCmdNota = [&dm](int documento) { AutenticaCmdNota(dm, documento); };
-        lc.AutenticaCmdItem = [&dm](int documento, int item) { AutenticaCmdItem(dm, documento, item); };
-        ConsultaProduto cp(dm, 1, config(), &QDateTime::currentDateTime, QLocale::c());
-        if (!cp.BuscaProduto(QStringLiteral("1")))
-            throw Error(QStringLiteral("product 1 missing"));
-        EntradaItem e;
-        e.quantidade = QStringLiteral("2");
+        Caminho c(settings, QStringLiteral("bench-orderpath"));
+        TDMTULMA &dm = c.dm;
+        LancamentoComanda &lc = c.lc;
         int n = 0;
         for (auto _ : state) {
             if (n % 10 == 0) {
@@ -101,7 +116,7 @@ void orderPath(benchmark::State &state, const ConnectionSettings &settings)
                 state.ResumeTiming();
             }
             ++n;
-            const ItemGravado r = lc.InsereComanda(cp, e);
+            const ItemGravado r = lc.InsereComanda(c.cp, c.e);
             if (!r.gravado())
                 throw Error(QStringLiteral("item not recorded"));
             benchmark::DoNotOptimize(lc.ShowItems(r.documento));
@@ -124,16 +139,9 @@ struct Custo
 
 Custo contaItem(const ConnectionSettings &settings)
 {
-    TDMTULMA dm(settings, QStringLiteral("bench-conta"));
-    dm.Conecta();
-    LancamentoComanda lc(dm, QStringLiteral("C"), 1, 256, config(), {});
-    lc.AutenticaCmdNota = [&dm](int documento) { AutenticaCmdNota(dm, documento); };
-    lc.AutenticaCmdItem = [&dm](int documento, int item) { AutenticaCmdItem(dm, documento, item); };
-    ConsultaProduto cp(dm, 1, config(), &QDateTime::currentDateTime, QLocale::c());
-    if (!cp.BuscaProduto(QStringLiteral("1")))
-        throw Error(QStringLiteral("product 1 missing"));
-    EntradaItem e;
-    e.quantidade = QStringLiteral("2");
+    Caminho caminho(settings, QStringLiteral("bench-conta"));
+    TDMTULMA &dm = caminho.dm;
+    LancamentoComanda &lc = caminho.lc;
     const int numero = Numero + 2;
     dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = ? AND CHK_BAIXA = 'F'"),
                   {numero});
@@ -141,7 +149,7 @@ Custo contaItem(const ConnectionSettings &settings)
     Custo c;
     for (TDMTULMA::Contagem *alvo : {&c.primeiro, &c.seguinte}) {
         dm.zeraContagem();
-        const ItemGravado r = lc.InsereComanda(cp, e);
+        const ItemGravado r = lc.InsereComanda(caminho.cp, caminho.e);
         if (!r.gravado())
             throw Error(QStringLiteral("item not recorded"));
         lc.ShowItems(r.documento);

@@ -9,6 +9,20 @@ namespace quelvo {
 
 namespace {
 
+// The triggers that keep a search table beside its table: the entry of a row
+// inserted, replaced on an update of the searched columns, removed with the
+// row. INSERT OR REPLACE on the table deletes the old row without firing the
+// delete trigger, so the insert trigger replaces the entry.
+QStringList gatilhos(const SearchIndex &ix, const QString &insert, const QString &remove)
+{
+    return {
+        QStringLiteral("CREATE TRIGGER %1_I AFTER INSERT ON %2 BEGIN %3 END").arg(ix.name, ix.table, insert),
+        QStringLiteral("CREATE TRIGGER %1_U AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
+            .arg(ix.name, (ix.key + ix.columns).join(QStringLiteral(", ")), ix.table, remove, insert),
+        QStringLiteral("CREATE TRIGGER %1_D AFTER DELETE ON %2 BEGIN %3 END").arg(ix.name, ix.table, remove),
+    };
+}
+
 class SqliteDialect final : public Dialect
 {
 public:
@@ -176,20 +190,14 @@ public:
                                    .arg(ix.name, cols, values(QStringLiteral("NEW.")));
         const QString remove =
             QStringLiteral("DELETE FROM %1 WHERE rowid = %2;").arg(ix.name, entryId(ix, QStringLiteral("OLD.")));
-        return {
+        return QStringList{
             QStringLiteral("DROP TRIGGER IF EXISTS %1_I").arg(ix.name),
             QStringLiteral("DROP TRIGGER IF EXISTS %1_U").arg(ix.name),
             QStringLiteral("DROP TRIGGER IF EXISTS %1_D").arg(ix.name),
             QStringLiteral("DROP TABLE IF EXISTS %1").arg(ix.name),
             QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, tokenize='trigram')").arg(ix.name, cols),
             QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT %3 FROM %4").arg(ix.name, cols, values(QString()), ix.table),
-            // INSERT OR REPLACE on the table deletes the old row without
-            // firing the delete trigger: the entry is replaced instead.
-            QStringLiteral("CREATE TRIGGER %1_I AFTER INSERT ON %2 BEGIN %3 END").arg(ix.name, ix.table, insert),
-            QStringLiteral("CREATE TRIGGER %1_U AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
-                .arg(ix.name, (ix.key + ix.columns).join(QStringLiteral(", ")), ix.table, remove, insert),
-            QStringLiteral("CREATE TRIGGER %1_D AFTER DELETE ON %2 BEGIN %3 END").arg(ix.name, ix.table, remove),
-        };
+        } + gatilhos(ix, insert, remove);
     }
 
     // Complete: the three triggers and a table of exactly the searched columns.
@@ -261,7 +269,7 @@ public:
                                    .arg(ix.name, entryId(ix, QStringLiteral("NEW.")), pedacos(QStringLiteral("NEW.")));
         const QString remove =
             QStringLiteral("DELETE FROM %1 WHERE rowid = %2;").arg(ix.name, entryId(ix, QStringLiteral("OLD.")));
-        return {
+        return QStringList{
             QStringLiteral("DROP TRIGGER IF EXISTS %1_I").arg(ix.name),
             QStringLiteral("DROP TRIGGER IF EXISTS %1_U").arg(ix.name),
             QStringLiteral("DROP TRIGGER IF EXISTS %1_D").arg(ix.name),
@@ -274,11 +282,7 @@ public:
             QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(PEDACOS, tokenize='ascii', detail='none')").arg(ix.name),
             QStringLiteral("INSERT INTO %1 (rowid, PEDACOS) SELECT %2, %3 FROM %4 P")
                 .arg(ix.name, entryId(ix, QStringLiteral("P.")), pedacos(QStringLiteral("P.")), ix.table),
-            QStringLiteral("CREATE TRIGGER %1_I AFTER INSERT ON %2 BEGIN %3 END").arg(ix.name, ix.table, insert),
-            QStringLiteral("CREATE TRIGGER %1_U AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
-                .arg(ix.name, (ix.key + ix.columns).join(QStringLiteral(", ")), ix.table, remove, insert),
-            QStringLiteral("CREATE TRIGGER %1_D AFTER DELETE ON %2 BEGIN %3 END").arg(ix.name, ix.table, remove),
-        };
+        } + gatilhos(ix, insert, remove);
     }
 
     QString shortSearchIndexPresent(const SearchIndex &ix) const override
