@@ -23,6 +23,23 @@ QStringList gatilhos(const SearchIndex &ix, const QString &insert, const QString
     };
 }
 
+// A search table and its triggers removed, so that they are made anew.
+QStringList apaga(const SearchIndex &ix)
+{
+    return {QStringLiteral("DROP TRIGGER IF EXISTS %1_I").arg(ix.name),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1_U").arg(ix.name),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1_D").arg(ix.name),
+            QStringLiteral("DROP TABLE IF EXISTS %1").arg(ix.name)};
+}
+
+// True (as SQL) when the three triggers of a search table are there.
+QString gatilhosPresentes(const SearchIndex &ix)
+{
+    return QStringLiteral("(SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+                          "AND name IN ('%1_I', '%1_U', '%1_D')) = 3")
+        .arg(ix.name);
+}
+
 class SqliteDialect final : public Dialect
 {
 public:
@@ -190,11 +207,7 @@ public:
                                    .arg(ix.name, cols, values(QStringLiteral("NEW.")));
         const QString remove =
             QStringLiteral("DELETE FROM %1 WHERE rowid = %2;").arg(ix.name, entryId(ix, QStringLiteral("OLD.")));
-        return QStringList{
-            QStringLiteral("DROP TRIGGER IF EXISTS %1_I").arg(ix.name),
-            QStringLiteral("DROP TRIGGER IF EXISTS %1_U").arg(ix.name),
-            QStringLiteral("DROP TRIGGER IF EXISTS %1_D").arg(ix.name),
-            QStringLiteral("DROP TABLE IF EXISTS %1").arg(ix.name),
+        return apaga(ix) + QStringList{
             QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, tokenize='trigram')").arg(ix.name, cols),
             QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT %3 FROM %4").arg(ix.name, cols, values(QString()), ix.table),
         } + gatilhos(ix, insert, remove);
@@ -203,12 +216,11 @@ public:
     // Complete: the three triggers and a table of exactly the searched columns.
     QString searchIndexPresent(const SearchIndex &ix) const override
     {
-        return QStringLiteral("SELECT CASE WHEN (SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
-                              "AND name IN ('%1_I', '%1_U', '%1_D')) = 3 "
-                              "AND (SELECT COUNT(*) FROM pragma_table_info('%1') WHERE name IN ('%2')) = %3 "
-                              "AND (SELECT COUNT(*) FROM pragma_table_info('%1')) = %3 "
+        return QStringLiteral("SELECT CASE WHEN %1 "
+                              "AND (SELECT COUNT(*) FROM pragma_table_info('%2') WHERE name IN ('%3')) = %4 "
+                              "AND (SELECT COUNT(*) FROM pragma_table_info('%2')) = %4 "
                               "THEN 1 ELSE 0 END")
-            .arg(ix.name, ix.columns.join(QStringLiteral("', '")))
+            .arg(gatilhosPresentes(ix), ix.name, ix.columns.join(QStringLiteral("', '")))
             .arg(ix.columns.size());
     }
 
@@ -269,11 +281,7 @@ public:
                                    .arg(ix.name, entryId(ix, QStringLiteral("NEW.")), pedacos(QStringLiteral("NEW.")));
         const QString remove =
             QStringLiteral("DELETE FROM %1 WHERE rowid = %2;").arg(ix.name, entryId(ix, QStringLiteral("OLD.")));
-        return QStringList{
-            QStringLiteral("DROP TRIGGER IF EXISTS %1_I").arg(ix.name),
-            QStringLiteral("DROP TRIGGER IF EXISTS %1_U").arg(ix.name),
-            QStringLiteral("DROP TRIGGER IF EXISTS %1_D").arg(ix.name),
-            QStringLiteral("DROP TABLE IF EXISTS %1").arg(ix.name),
+        return apaga(ix) + QStringList{
             QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (N INTEGER PRIMARY KEY)").arg(numeros),
             QStringLiteral("WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < %2) "
                            "INSERT OR IGNORE INTO %1 (N) SELECT N FROM S")
@@ -287,12 +295,11 @@ public:
 
     QString shortSearchIndexPresent(const SearchIndex &ix) const override
     {
-        return QStringLiteral("SELECT CASE WHEN (SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
-                              "AND name IN ('%1_I', '%1_U', '%1_D')) = 3 "
-                              "AND (SELECT COUNT(*) FROM pragma_table_info('%1') WHERE name = 'PEDACOS') = 1 "
-                              "AND (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '%1_N') = 1 "
+        return QStringLiteral("SELECT CASE WHEN %1 "
+                              "AND (SELECT COUNT(*) FROM pragma_table_info('%2') WHERE name = 'PEDACOS') = 1 "
+                              "AND (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '%2_N') = 1 "
                               "THEN 1 ELSE 0 END")
-            .arg(ix.name);
+            .arg(gatilhosPresentes(ix), ix.name);
     }
 
     QString shortSearchSource(const SearchIndex &ix, int) const override { return ix.name + QStringLiteral("(?)"); }

@@ -17,6 +17,12 @@ namespace quelvo {
 
 namespace {
 
+// Whether a number is blocked (any store), and the last item number of a
+// number's history in the store: alone, and inside the item's one read.
+const QString ContaBloqueio = QStringLiteral("SELECT COUNT(*) FROM CART_BLOQUEIO WHERE COD_CARTELA = ?");
+const QString UltimoItem =
+    QStringLiteral("SELECT MAX(NUM_ITEM) FROM CMD_ITEM WHERE COD_LOJA = ? AND NUM_COMANDA = ? AND NUM_ITEM > 0");
+
 // A generated number that another station took between its generation and
 // the header being written.
 struct NumeroOcupado
@@ -166,11 +172,10 @@ LancamentoComanda::SituacaoNumero LancamentoComanda::leSituacao(int numero)
 {
     ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral("SELECT X.QUELVO_BLOQUEADA, X.QUELVO_ULTIMO_ITEM, N.* FROM "
-                       "(SELECT (SELECT COUNT(*) FROM CART_BLOQUEIO WHERE COD_CARTELA = ?) AS QUELVO_BLOQUEADA, "
-                       "(SELECT MAX(NUM_ITEM) FROM CMD_ITEM WHERE COD_LOJA = ? AND NUM_COMANDA = ? AND NUM_ITEM > 0) "
-                       "AS QUELVO_ULTIMO_ITEM) X "
+                       "(SELECT (%1) AS QUELVO_BLOQUEADA, (%2) AS QUELVO_ULTIMO_ITEM) X "
                        "LEFT JOIN CMD_NOTA N ON N.NUM_COMANDA = ? AND N.COD_LOJA = ? AND N.FLG_TIPO_DOC = ? "
-                       "AND N.CHK_BAIXA = 'F' ORDER BY N.DOCUMENTO"),
+                       "AND N.CHK_BAIXA = 'F' ORDER BY N.DOCUMENTO")
+            .arg(ContaBloqueio, UltimoItem),
         {numero, m_codLoja, numero, numero, m_codLoja, m_tipoDoc});
     SituacaoNumero s;
     if (!q.next())
@@ -209,8 +214,8 @@ CabecalhoComanda LancamentoComanda::cabecalhoDaLinha(const ResultadoSql &q)
 
 bool LancamentoComanda::CartelaBloqueada(int numero)
 {
-    ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT 1 FROM CART_BLOQUEIO WHERE COD_CARTELA = ?"), {numero});
-    return q.next();
+    ResultadoSql q = m_dm.ExecutaSQL_2(ContaBloqueio, {numero});
+    return q.next() && q.value(0).toInt() > 0;
 }
 
 int LancamentoComanda::MaxNumComandaDav()
@@ -270,9 +275,7 @@ int LancamentoComanda::ClientePreco(const DadosCliente &cliente) const
 
 int LancamentoComanda::MaxIt(int iCart)
 {
-    ResultadoSql q = m_dm.ExecutaSQL_2(
-        QStringLiteral("SELECT MAX(NUM_ITEM) FROM CMD_ITEM WHERE COD_LOJA = ? AND NUM_COMANDA = ? AND NUM_ITEM > 0"),
-        {m_codLoja, iCart});
+    ResultadoSql q = m_dm.ExecutaSQL_2(UltimoItem, {m_codLoja, iCart});
     return (q.next() ? q.value(0).toInt() : 0) + 1;
 }
 

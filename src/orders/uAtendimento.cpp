@@ -170,13 +170,8 @@ TfrmAtendimento::TfrmAtendimento(TDMTULMA &dm, QString modo, const TConfigGeral 
     // A new product typed: the previous one's description, unit and
     // quantity go.
     connect(m_edProduto, &QLineEdit::textEdited, this, [this] {
-        if (!m_cons.produto() && m_edDescricao->text().isEmpty())
-            return;
-        const QString texto = m_edProduto->text();
-        const int cursor = m_edProduto->cursorPosition();
-        limpaProduto();
-        m_edProduto->setText(texto);
-        m_edProduto->setCursorPosition(cursor);
+        if (m_cons.produto() || !m_edDescricao->text().isEmpty())
+            limpaDadosProduto();
     });
     // Typing a number makes the prefix rule apply to it again.
     connect(m_editComanda, &QLineEdit::textEdited, this, [this] { m_numeroDoPrograma = false; });
@@ -965,8 +960,14 @@ void TfrmAtendimento::MostraFunc(int cdFunc)
 
 void TfrmAtendimento::limpaProduto()
 {
-    m_cons.fecha();
     m_edProduto->clear();
+    limpaDadosProduto();
+}
+
+// What the loaded product put on the line, the typed code kept.
+void TfrmAtendimento::limpaDadosProduto()
+{
+    m_cons.fecha();
     m_edDescricao->clear();
     m_edUnidade->clear();
     m_edEstoque->clear();
@@ -1245,20 +1246,31 @@ void TfrmAtendimento::escape(QWidget *alvo)
 // screen, and the next try prints what is still unprinted.
 bool TfrmAtendimento::saiDoDocumento()
 {
-    const bool comNumero = m_tipo == QLatin1String("C") || m_tipo == QLatin1String("P");
-    const bool aberto = m_lanc.cabecalho() && !m_itens.isEmpty();
-    if (aberto && comNumero && m_config.sImprime && ImprimeQuelvo && !ImprimeQuelvo(*this))
+    if (!imprimeAoSair())
         return false;
+    const bool comNumero = m_tipo == QLatin1String("C") || m_tipo == QLatin1String("P");
     if (comNumero) {
         limpaDocumento();
         m_editComanda->setFocus();
-    } else if (aberto) {
+    } else if (documentoNaTela()) {
         LimpaTela();
     } else {
         m_edCliente->setFocus();
     }
     limpaProduto();
     return true;
+}
+
+bool TfrmAtendimento::documentoNaTela() const { return m_lanc.cabecalho() && !m_itens.isEmpty(); }
+
+// Leaving a comanda or pre-sale prints its new items first (with
+// [ATENDIMENTO] Imprime); false when a ticket failed.
+bool TfrmAtendimento::imprimeAoSair()
+{
+    const bool comNumero = m_tipo == QLatin1String("C") || m_tipo == QLatin1String("P");
+    if (!documentoNaTela() || !comNumero || !m_config.sImprime || !ImprimeQuelvo)
+        return true;
+    return ImprimeQuelvo(*this);
 }
 
 void TfrmAtendimento::tmRefreshTimer()
@@ -1269,8 +1281,7 @@ void TfrmAtendimento::tmRefreshTimer()
     // document left on an idle screen is left as Esc leaves it.
     const bool ocioso = !QApplication::activeModalWidget() &&
                         m_ultimaAtividade.secsTo(m_relogio()) >= qint64(m_config.TempoRefreshComandaMinutos) * 60;
-    const bool aberto = m_lanc.cabecalho() && !m_itens.isEmpty();
-    if (ocioso && (!aberto || saiDoDocumento()))
+    if (ocioso && imprimeAoSair())
         LimpaTela();
     ComandasAbertas();
 }
@@ -1361,15 +1372,16 @@ void TfrmAtendimento::produtoEnter()
     }
 }
 
-// The price of a quote item, typed (mode D with [ORÇAMENTO] MostrarPreco).
-bool TfrmAtendimento::precoValido()
+// The price of a quote item, typed (mode D with [ORÇAMENTO] MostrarPreco);
+// empty, its message shown, when it is not a positive number.
+std::optional<Valor> TfrmAtendimento::precoDigitado()
 {
     const auto preco = Valor::deTexto(m_edPreco->text().trimmed(), m_locale.decimalPoint().at(0));
     if (preco && *preco > Valor())
-        return true;
+        return preco;
     MensagemAtencao(QStringLiteral("Produto Deve Possuir um Preço Maior Que Zero"));
     foca(m_edPreco);
-    return false;
+    return std::nullopt;
 }
 
 void TfrmAtendimento::precoEnter()
@@ -1378,7 +1390,7 @@ void TfrmAtendimento::precoEnter()
         foca(m_edProduto);
         return;
     }
-    if (!precoValido())
+    if (!precoDigitado())
         return;
     if (quantidadeVazia())
         aplicaQuantidadePadrao();
@@ -1412,9 +1424,9 @@ void TfrmAtendimento::gravaItem()
     if (m_edPreco->isVisibleTo(this)) {
         // The typed price is the item's; one that is not a positive number
         // records nothing.
-        if (!precoValido())
+        e.precoManual = precoDigitado();
+        if (!e.precoManual)
             return;
-        e.precoManual = Valor::deTexto(m_edPreco->text().trimmed(), m_locale.decimalPoint().at(0));
     }
     e.cliente = dadosCliente();
     e.mesa = m_mesa;
@@ -1518,7 +1530,7 @@ void TfrmAtendimento::identificaAtendente()
 
 void TfrmAtendimento::reabreComanda()
 {
-    if (!m_lanc.cabecalho() || m_itens.isEmpty() || !m_config.BloquearItemMesaFechada) {
+    if (!documentoNaTela() || !m_config.BloquearItemMesaFechada) {
         m_edProduto->setFocus();
         return;
     }

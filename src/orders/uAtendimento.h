@@ -98,6 +98,7 @@ private:
     void mostraItens();
     void mostraTotal();
     void limpaProduto();
+    void limpaDadosProduto();
     void focoDocumento();
     bool tecla(QWidget *alvo, QKeyEvent *k);
     void produtoEnter();
@@ -116,9 +117,11 @@ private:
     void preencheCliente(const ClienteEncontrado &c);
     void escape(QWidget *alvo);
     bool saiDoDocumento();
+    bool imprimeAoSair();
+    bool documentoNaTela() const;
     void limpaDocumento();
     void precoEnter();
-    bool precoValido();
+    std::optional<Valor> precoDigitado();
     void entraNoCampo(QLineEdit *e, Qt::FocusReason razao);
     void foca(QWidget *w);
     void clienteTecla(QKeyEvent *k);
