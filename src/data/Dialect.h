@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ResultadoSql.h"
 #include "Schema.h"
 
 #include <QSqlDatabase>
@@ -170,6 +171,22 @@ public:
     // a time: the caller sends them one by one.
     enum class Lote { NaoSuportado, Executado, Falhou };
     virtual Lote executaLote(const QSqlDatabase &, const QStringList &, QString *) const { return Lote::NaoSuportado; }
+
+    // One statement and the values it binds.
+    struct Comando
+    {
+        QString sql;
+        QVariantList binds;
+    };
+    // Runs the statements in order, each with its own bound values, in one
+    // round trip, and answers the rows of each, read to the end; stops at
+    // the first that fails (mensagem: the server's words), the rest are not
+    // run. NaoSuportado where the engine's driver sends one statement at a
+    // time on its own: the data module then does.
+    virtual Lote executaJuntos(const QSqlDatabase &, const QList<Comando> &, QList<ResultadoSql> *, QString *) const
+    {
+        return Lote::NaoSuportado;
+    }
 
     // What the driver itself knows of the connection after a statement failed.
     enum class EstadoConexao { Viva, Perdida, Desconhecida };

@@ -1,8 +1,12 @@
 #include "Dialect.h"
 
+#include <QDateTime>
 #include <QSqlDriver>
-#include <QVariant>
+#include <QSqlField>
 #include <QTimeZone>
+#include <QVariant>
+
+#include <vector>
 
 #include <libpq-fe.h>
 
@@ -27,6 +31,286 @@ PGconn *conexao(const QSqlDatabase &db)
     if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
         return nullptr;
     return *static_cast<PGconn *const *>(h.constData());
+}
+
+
+// The statement with its "?" placeholders numbered as the server takes
+// them ($1, $2, ...); a "?" inside quotes or a comment stays as it is.
+QByteArray numerados(const QString &sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    QChar aspas;
+    bool comentario = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (comentario) {
+            comentario = c != QLatin1Char('\n');
+        } else if (!aspas.isNull()) {
+            if (c == aspas)
+                aspas = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            aspas = c;
+        } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('-')) {
+            comentario = true;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        out += c;
+    }
+    return out.toUtf8();
+}
+
+// PostgreSQL's type numbers of the values a statement binds and reads.
+enum : Oid {
+    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+    kDate = 1082, kTime = 1083, kTimestamp = 1114, kTimestampTz = 1184, kTimeTz = 1266, kNumeric = 1700
+};
+
+// The bound values as the server takes them: text, typed as the literal the
+// value would be (a number is a number, a text takes its column's type), a
+// date and time as the station's wall clock, bytes in binary.
+struct Parametros
+{
+    std::vector<QByteArray> textos;
+    std::vector<Oid> tipos;
+    std::vector<const char *> valores;
+    std::vector<int> tamanhos;
+    std::vector<int> formatos;
+
+    explicit Parametros(const QVariantList &binds)
+    {
+        const size_t n = size_t(binds.size());
+        textos.resize(n);
+        tipos.assign(n, 0);
+        valores.assign(n, nullptr);
+        tamanhos.assign(n, 0);
+        formatos.assign(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            const QVariant &v = binds.at(qsizetype(i));
+            if (v.isNull() || !v.isValid())
+                continue;
+            QByteArray &t = textos[i];
+            switch (v.metaType().id()) {
+            case QMetaType::Bool: tipos[i] = kBool; t = v.toBool() ? "t" : "f"; break;
+            case QMetaType::Int:
+            case QMetaType::Short:
+            case QMetaType::Char:
+            case QMetaType::SChar: tipos[i] = kInt4; t = QByteArray::number(v.toInt()); break;
+            case QMetaType::UInt:
+            case QMetaType::UShort:
+            case QMetaType::UChar:
+            case QMetaType::Long:
+            case QMetaType::LongLong: tipos[i] = kInt8; t = QByteArray::number(v.toLongLong()); break;
+            case QMetaType::ULong:
+            case QMetaType::ULongLong: tipos[i] = kNumeric; t = QByteArray::number(v.toULongLong()); break;
+            case QMetaType::Double:
+            case QMetaType::Float: tipos[i] = kNumeric; t = QByteArray::number(v.toDouble(), 'g', 17); break;
+            case QMetaType::QDate: tipos[i] = kDate; t = v.toDate().toString(Qt::ISODate).toLatin1(); break;
+            case QMetaType::QTime:
+                tipos[i] = kTime;
+                t = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+                break;
+            case QMetaType::QDateTime: {
+                const QDateTime d = v.toDateTime();
+                if (!d.isValid())
+                    continue;
+                // The session runs in the station's zone: its wall clock is what is stored.
+                tipos[i] = kTimestamp;
+                t = d.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+                break;
+            }
+            case QMetaType::QByteArray:
+                tipos[i] = kBytea;
+                t = v.toByteArray();
+                formatos[i] = 1;
+                tamanhos[i] = int(t.size());
+                break;
+            default: t = v.toString().toUtf8(); break;
+            }
+            valores[i] = t.constData();
+        }
+    }
+};
+
+QMetaType tipoQt(Oid tipo)
+{
+    switch (tipo) {
+    case kBool: return QMetaType(QMetaType::Bool);
+    case kInt8: return QMetaType(QMetaType::LongLong);
+    case kInt2:
+    case kInt4: return QMetaType(QMetaType::Int);
+    case kOid: return QMetaType(QMetaType::UInt);
+    case kFloat4:
+    case kFloat8:
+    case kNumeric: return QMetaType(QMetaType::Double);
+    case kDate: return QMetaType(QMetaType::QDate);
+    case kTime:
+    case kTimeTz: return QMetaType(QMetaType::QTime);
+    case kTimestamp:
+    case kTimestampTz: return QMetaType(QMetaType::QDateTime);
+    case kBytea: return QMetaType(QMetaType::QByteArray);
+    default: return QMetaType(QMetaType::QString);
+    }
+}
+
+QVariant valorLido(const char *texto, int tamanho, Oid tipo)
+{
+    const QByteArray bruto = QByteArray::fromRawData(texto, tamanho);
+    switch (tipo) {
+    case kBool: return texto[0] == 't';
+    case kInt8: return bruto.toLongLong();
+    case kInt2:
+    case kInt4: return bruto.toInt();
+    case kOid: return bruto.toUInt();
+    case kFloat4:
+    case kFloat8:
+    case kNumeric: {
+        bool ok = false;
+        const double d = bruto.toDouble(&ok);
+        return ok ? QVariant(d) : QVariant(QMetaType(QMetaType::Double));
+    }
+    case kDate: return QDate::fromString(QString::fromLatin1(bruto), Qt::ISODate);
+    case kTime:
+    case kTimeTz: return QTime::fromString(QString::fromLatin1(bruto.left(12)), Qt::ISODateWithMs);
+    case kTimestamp: {
+        QDateTime d = QDateTime::fromString(QString::fromLatin1(bruto), Qt::ISODateWithMs);
+        return d.isValid() ? d : QDateTime::fromString(QString::fromLatin1(bruto), Qt::ISODate);
+    }
+    case kTimestampTz: {
+        QString z = QString::fromLatin1(bruto);
+        const QChar sinal = z.size() > 3 ? z.at(z.size() - 3) : QChar();
+        if (sinal == QLatin1Char('+') || sinal == QLatin1Char('-'))
+            z += QStringLiteral(":00");
+        return QDateTime::fromString(z, Qt::ISODateWithMs).toLocalTime();
+    }
+    case kBytea: {
+        size_t n = 0;
+        unsigned char *b = PQunescapeBytea(reinterpret_cast<const unsigned char *>(texto), &n);
+        QByteArray a(reinterpret_cast<const char *>(b), qsizetype(n));
+        PQfreemem(b);
+        return a;
+    }
+    default: return QString::fromUtf8(bruto);
+    }
+}
+
+// The rows of one statement's result; false with the server's words when it failed.
+bool leResultado(PGresult *r, PGconn *c, ResultadoSql *out, QString *mensagem)
+{
+    const ExecStatusType estado = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK) {
+        if (mensagem) {
+            const char *primaria = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+            *mensagem = QString::fromUtf8(primaria ? primaria : PQerrorMessage(c)).trimmed();
+        }
+        return false;
+    }
+    QSqlRecord colunas;
+    QList<QVariantList> linhas;
+    if (estado == PGRES_TUPLES_OK) {
+        const int nc = PQnfields(r);
+        std::vector<Oid> tipos(size_t(nc), 0);
+        for (int j = 0; j < nc; ++j) {
+            tipos[size_t(j)] = PQftype(r, j);
+            QSqlField f(QString::fromUtf8(PQfname(r, j)), tipoQt(tipos[size_t(j)]));
+            colunas.append(f);
+        }
+        const int nl = PQntuples(r);
+        linhas.reserve(nl);
+        for (int i = 0; i < nl; ++i) {
+            QVariantList linha;
+            linha.reserve(nc);
+            for (int j = 0; j < nc; ++j) {
+                const Oid t = tipos[size_t(j)];
+                linha << (PQgetisnull(r, i, j) ? QVariant(tipoQt(t))
+                                               : valorLido(PQgetvalue(r, i, j), PQgetlength(r, i, j), t));
+            }
+            linhas << std::move(linha);
+        }
+    }
+    const char *afetadas = PQcmdTuples(r);
+    *out = ResultadoSql(std::move(colunas), std::move(linhas), *afetadas ? QByteArray(afetadas).toInt() : -1);
+    return true;
+}
+
+PGresult *executaUm(PGconn *c, const Dialect::Comando &k)
+{
+    // Without values, the simple protocol: it takes several statements.
+    if (k.binds.isEmpty())
+        return PQexec(c, k.sql.toUtf8().constData());
+    const Parametros p(k.binds);
+    return PQexecParams(c, numerados(k.sql).constData(), int(k.binds.size()), p.tipos.data(), p.valores.data(),
+                        p.tamanhos.data(), p.formatos.data(), 0);
+}
+
+// Statements in one round trip: sent one after the other in pipeline mode,
+// then read in order. After a failure the server skips the rest.
+Dialect::Lote executaEmSequencia(PGconn *c, const QList<Dialect::Comando> &comandos, QList<ResultadoSql> *resultados,
+                                 QString *mensagem)
+{
+    if (PQpipelineStatus(c) != PQ_PIPELINE_OFF || PQenterPipelineMode(c) != 1)
+        return Dialect::Lote::NaoSuportado;
+    bool enviado = true;
+    for (const Dialect::Comando &k : comandos) {
+        const Parametros p(k.binds);
+        if (PQsendQueryParams(c, numerados(k.sql).constData(), int(k.binds.size()), p.tipos.data(),
+                              p.valores.data(), p.tamanhos.data(), p.formatos.data(), 0) != 1) {
+            enviado = false;
+            break;
+        }
+    }
+    if (PQpipelineSync(c) != 1)
+        enviado = false;
+    if (!enviado) {
+        // Nothing can be read back from a send that broke off: the
+        // connection is in no state to go on.
+        if (mensagem)
+            *mensagem = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+        return Dialect::Lote::Falhou;
+    }
+    bool ok = true;
+    // Every statement answers its result and then a null; the sync ends it.
+    // Two nulls in a row: the connection broke off.
+    bool nulo = false;
+    for (;;) {
+        PGresult *r = PQgetResult(c);
+        if (!r) {
+            if (nulo || PQstatus(c) != CONNECTION_OK) {
+                ok = false;
+                break;
+            }
+            nulo = true;
+            continue;
+        }
+        nulo = false;
+        const ExecStatusType estado = PQresultStatus(r);
+        if (estado == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        if (estado == PGRES_PIPELINE_ABORTED) {
+            PQclear(r);
+            continue;
+        }
+        ResultadoSql lido;
+        if (ok && !leResultado(r, c, &lido, mensagem))
+            ok = false;
+        else if (ok && resultados)
+            *resultados << std::move(lido);
+        PQclear(r);
+        if (PQstatus(c) != CONNECTION_OK) {
+            ok = false;
+            break;
+        }
+    }
+    if (PQstatus(c) == CONNECTION_OK)
+        PQexitPipelineMode(c);
+    if (!ok && mensagem && mensagem->isEmpty())
+        *mensagem = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+    return ok ? Dialect::Lote::Executado : Dialect::Lote::Falhou;
 }
 
 class PostgresDialect final : public Dialect
@@ -89,6 +373,24 @@ public:
             *mensagem = QString::fromUtf8(primaria ? primaria : PQerrorMessage(c)).trimmed();
         }
         PQclear(r);
+        return ok ? Lote::Executado : Lote::Falhou;
+    }
+    // Straight through the client library: one round trip per statement
+    // (the SQL driver's own binding costs three), values bound on the server.
+    Lote executaJuntos(const QSqlDatabase &db, const QList<Comando> &comandos, QList<ResultadoSql> *resultados,
+                       QString *mensagem) const override
+    {
+        PGconn *c = conexao(db);
+        if (!c || comandos.isEmpty())
+            return Lote::NaoSuportado;
+        if (comandos.size() > 1)
+            return executaEmSequencia(c, comandos, resultados, mensagem);
+        PGresult *r = executaUm(c, comandos.first());
+        ResultadoSql lido;
+        const bool ok = leResultado(r, c, &lido, mensagem);
+        PQclear(r);
+        if (ok && resultados)
+            *resultados << std::move(lido);
         return ok ? Lote::Executado : Lote::Falhou;
     }
     bool resultadoAberto(const QSqlDatabase &db) const override

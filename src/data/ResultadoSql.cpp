@@ -34,6 +34,11 @@ ResultadoSql::ResultadoSql(const QStringList &colunas, QList<QVariantList> linha
         m_colunas.append(QSqlField(c));
 }
 
+ResultadoSql::ResultadoSql(QSqlRecord colunas, QList<QVariantList> linhas, int linhasAfetadas)
+    : m_colunas(std::move(colunas)), m_linhas(std::move(linhas)), m_linhasAfetadas(linhasAfetadas)
+{
+}
+
 bool ResultadoSql::next()
 {
     if (m_atual < m_linhas.size())

@@ -25,6 +25,8 @@ public:
     static ResultadoSql lerTudo(QSqlQuery &q, QSqlError *erro);
     // Rows made by hand (a recorded or simulated connection).
     ResultadoSql(const QStringList &colunas, QList<QVariantList> linhas, int linhasAfetadas = -1);
+    // Rows a driver read itself, with the columns' names and types.
+    ResultadoSql(QSqlRecord colunas, QList<QVariantList> linhas, int linhasAfetadas);
 
     bool next();
     bool isValid() const { return m_atual >= 0 && m_atual < m_linhas.size(); }

@@ -2,6 +2,8 @@
 
 #include "Error.h"
 
+#include <algorithm>
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -245,6 +247,13 @@ ResultadoSql TDMTULMA::executa(const QString &sql, const QVariantList &binds)
     const auto fim = qScopeGuard([this] { m_executando = false; });
     ++m_contagem.comandos;
     ++m_contagem.idasEVoltas;
+    QList<ResultadoSql> direto;
+    QString mensagem;
+    switch (m_dialect->executaJuntos(database(), {{sql, binds}}, &direto, &mensagem)) {
+    case Dialect::Lote::Executado: return direto.value(0);
+    case Dialect::Lote::Falhou: throw falhou(QSqlError(QString(), mensagem, QSqlError::StatementError));
+    case Dialect::Lote::NaoSuportado: break;
+    }
     QSqlQuery q = newQuery();
     bool ok;
     if (binds.isEmpty()) {
@@ -285,20 +294,72 @@ bool TDMTULMA::emLote(const QStringList &comandos)
     return true;
 }
 
-void TDMTULMA::comecaUnidade(const QStringList &inicio)
+// The statements in one round trip where the engine takes them with their
+// values; false when it does not (nothing sent).
+bool TDMTULMA::juntos(const QList<Dialect::Comando> &comandos, QList<ResultadoSql> *resultados)
+{
+    if (comandos.size() < 2 || m_substituto)
+        return false;
+    antesDoComando();
+    m_executando = true;
+    const auto fim = qScopeGuard([this] { m_executando = false; });
+    QString mensagem;
+    QList<ResultadoSql> r;
+    const Dialect::Lote l = m_dialect->executaJuntos(database(), comandos, &r, &mensagem);
+    if (l == Dialect::Lote::NaoSuportado)
+        return false;
+    m_contagem.comandos += comandos.size();
+    ++m_contagem.idasEVoltas;
+    if (l == Dialect::Lote::Falhou)
+        throw falhou(QSqlError(QString(), mensagem, QSqlError::StatementError));
+    if (resultados)
+        *resultados = std::move(r);
+    return true;
+}
+
+QList<ResultadoSql> TDMTULMA::ExecutaJuntos(const QList<Dialect::Comando> &comandos)
+{
+    QList<ResultadoSql> r;
+    try {
+        if (juntos(comandos, &r))
+            return r;
+    } catch (const Error &) {
+        // Reads outside any transaction run once more on a new connection,
+        // as ExecutaSQL_2 does with one.
+        if (!m_perdida || m_presas > 0 ||
+            !std::all_of(comandos.begin(), comandos.end(), [](const Dialect::Comando &k) { return soLeitura(k.sql); }))
+            throw;
+        Conecta();
+        if (juntos(comandos, &r))
+            return r;
+    }
+    r.clear();
+    for (const Dialect::Comando &k : comandos)
+        r << ExecutaSQL_2(k.sql, k.binds);
+    return r;
+}
+
+ResultadoSql TDMTULMA::comecaUnidade(const QStringList &inicio, const std::optional<Dialect::Comando> &leitura)
 {
     // The statements that open a transaction or take a lock have done
     // nothing yet when they find the connection gone: they run once more on
     // a new one. Any later statement of the unit fails with the unit.
+    QList<Dialect::Comando> todos;
+    for (const QString &s : inicio)
+        todos << Dialect::Comando{s, {}};
+    if (leitura)
+        todos << *leitura;
+    QList<ResultadoSql> lidos;
+    const auto emUmaIda = [&] { return leitura ? juntos(todos, &lidos) : emLote(inicio); };
     try {
-        if (emLote(inicio))
-            return;
+        if (emUmaIda())
+            return lidos.value(todos.size() - 1);
     } catch (const Error &) {
         if (!m_perdida)
             throw;
         Conecta();
-        if (emLote(inicio))
-            return;
+        if (emUmaIda())
+            return lidos.value(todos.size() - 1);
     }
     for (qsizetype i = 0; i < inicio.size(); ++i) {
         try {
@@ -310,6 +371,7 @@ void TDMTULMA::comecaUnidade(const QStringList &inicio)
             ExecutaSQL(inicio.at(i));
         }
     }
+    return leitura ? ExecutaSQL_2(leitura->sql, leitura->binds) : ResultadoSql();
 }
 
 void TDMTULMA::ExecutaSQL(const QString &sql, const QVariantList &binds) { ExecutaSQL_2(sql, binds); }
@@ -319,12 +381,30 @@ void TDMTULMA::Serializado(const QString &chave, const std::function<void()> &co
     EmTransacao(m_dialect->beginSerialized(chave), corpo);
 }
 
+void TDMTULMA::Serializado(const QString &chave, const Dialect::Comando &leitura,
+                           const std::function<void(ResultadoSql &)> &corpo)
+{
+    const QStringList inicio = m_dialect->beginSerialized(chave);
+    if (inicio.isEmpty()) {
+        ResultadoSql lido = ExecutaSQL_2(leitura.sql, leitura.binds);
+        corpo(lido);
+        return;
+    }
+    emTransacao(inicio, leitura, corpo);
+}
+
 void TDMTULMA::EmTransacao(const QStringList &inicio, const std::function<void()> &corpo)
 {
     if (inicio.isEmpty()) {
         corpo();
         return;
     }
+    emTransacao(inicio, std::nullopt, [&corpo](ResultadoSql &) { corpo(); });
+}
+
+void TDMTULMA::emTransacao(const QStringList &inicio, const std::optional<Dialect::Comando> &leitura,
+                           const std::function<void(ResultadoSql &)> &corpo)
+{
     religaSePreciso();
     ++m_presas;
     ++m_transacoes;
@@ -333,8 +413,8 @@ void TDMTULMA::EmTransacao(const QStringList &inicio, const std::function<void()
         --m_presas;
     });
     try {
-        comecaUnidade(inicio);
-        corpo();
+        ResultadoSql lido = comecaUnidade(inicio, leitura);
+        corpo(lido);
         ExecutaSQL(m_dialect->commit());
     } catch (...) {
         // A failed commit whose connection is gone may have happened or not:

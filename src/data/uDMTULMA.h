@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quelvo {
 
@@ -50,9 +51,18 @@ public:
     // the connection is gone is never run again by the module.
     void ExecutaSQL(const QString &sql, const QVariantList &binds = {});
     ResultadoSql ExecutaSQL_2(const QString &sql, const QVariantList &binds = {});
+    // Several statements, their rows in the same order: in one round trip
+    // where the engine takes them so, else one after the other. The first
+    // that fails throws, and the rest are not run.
+    QList<ResultadoSql> ExecutaJuntos(const QList<Dialect::Comando> &comandos);
     // Runs corpo in one transaction that stations asking for the same key
     // take in turns; any exception rolls it back and goes on to the caller.
     void Serializado(const QString &chave, const std::function<void()> &corpo);
+    // The same, with a first read of the transaction, made once the key is
+    // held (in the round trip that opens the transaction, where the engine
+    // allows), whose rows corpo receives.
+    void Serializado(const QString &chave, const Dialect::Comando &leitura,
+                     const std::function<void(ResultadoSql &)> &corpo);
     // The same with the statements that open the transaction given; with
     // none, corpo runs without a transaction.
     void EmTransacao(const QStringList &inicio, const std::function<void()> &corpo);
@@ -97,7 +107,10 @@ private:
     QSqlQuery newQuery() const;
     void antesDoComando();
     ResultadoSql executa(const QString &sql, const QVariantList &binds);
-    void comecaUnidade(const QStringList &inicio);
+    ResultadoSql comecaUnidade(const QStringList &inicio, const std::optional<Dialect::Comando> &leitura = {});
+    void emTransacao(const QStringList &inicio, const std::optional<Dialect::Comando> &leitura,
+                     const std::function<void(ResultadoSql &)> &corpo);
+    bool juntos(const QList<Dialect::Comando> &comandos, QList<ResultadoSql> *resultados);
     bool emLote(const QStringList &comandos);
     void religaSePreciso();
     Error falhou(const class QSqlError &erro);

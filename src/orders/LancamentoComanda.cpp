@@ -168,15 +168,18 @@ std::optional<CabecalhoComanda> LancamentoComanda::leCabecalho(int numero)
 // What recording an item needs to know of its number, read in one go inside
 // the item's transaction: whether it is blocked, its open header (as
 // leCabecalho reads it) and the last item number of its history.
-LancamentoComanda::SituacaoNumero LancamentoComanda::leSituacao(int numero)
+Dialect::Comando LancamentoComanda::leituraSituacao(int numero) const
 {
-    ResultadoSql q = m_dm.ExecutaSQL_2(
-        QStringLiteral("SELECT X.QUELVO_BLOQUEADA, X.QUELVO_ULTIMO_ITEM, N.* FROM "
-                       "(SELECT (%1) AS QUELVO_BLOQUEADA, (%2) AS QUELVO_ULTIMO_ITEM) X "
-                       "LEFT JOIN CMD_NOTA N ON N.NUM_COMANDA = ? AND N.COD_LOJA = ? AND N.FLG_TIPO_DOC = ? "
-                       "AND N.CHK_BAIXA = 'F' ORDER BY N.DOCUMENTO")
-            .arg(ContaBloqueio, UltimoItem),
-        {numero, m_codLoja, numero, numero, m_codLoja, m_tipoDoc});
+    return {QStringLiteral("SELECT X.QUELVO_BLOQUEADA, X.QUELVO_ULTIMO_ITEM, N.* FROM "
+                           "(SELECT (%1) AS QUELVO_BLOQUEADA, (%2) AS QUELVO_ULTIMO_ITEM) X "
+                           "LEFT JOIN CMD_NOTA N ON N.NUM_COMANDA = ? AND N.COD_LOJA = ? AND N.FLG_TIPO_DOC = ? "
+                           "AND N.CHK_BAIXA = 'F' ORDER BY N.DOCUMENTO")
+                .arg(ContaBloqueio, UltimoItem),
+            {numero, m_codLoja, numero, numero, m_codLoja, m_tipoDoc}};
+}
+
+LancamentoComanda::SituacaoNumero LancamentoComanda::situacaoLida(ResultadoSql &q)
+{
     SituacaoNumero s;
     if (!q.next())
         return s;
@@ -425,7 +428,8 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
         bool bloqueada = false;
         for (int tentativa = 0;; ++tentativa) {
             try {
-                m_dm.Serializado(chave(numero), [&] {
+                // The number's situation is read as the transaction opens.
+                m_dm.Serializado(chave(numero), leituraSituacao(numero), [&](ResultadoSql &lido) {
                     const QDateTime agora = aoSegundo(m_relogio());
                     if (m_numeroGerado) {
                         // Any header of the block's number, as MaxNumComandaDav counts them.
@@ -434,7 +438,7 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
                         if (q.next())
                             throw NumeroOcupado{};
                     }
-                    const SituacaoNumero situacao = leSituacao(numero);
+                    const SituacaoNumero situacao = situacaoLida(lido);
                     if (situacao.bloqueada) {
                         bloqueada = true;
                         return;
@@ -586,16 +590,10 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
 
 // ---- Reading ----------------------------------------------------------------
 
-QList<LinhaItem> LancamentoComanda::ShowItems(int documento)
+namespace {
+
+QList<LinhaItem> itensLidos(ResultadoSql &q)
 {
-    ResultadoSql q = m_dm.ExecutaSQL_2(
-        QStringLiteral("SELECT I.AUTONUM, I.COD_VEND, I.NUM_COMANDA, I.DOCUMENTO, I.NUM_ITEM, I.COD_PROD, P.DESCRICAO, "
-                       "I.VLR_QTDE, I.VLR_TOTAL, I.CHK_CANCELADO, I.VLR_PRECO, I.OBS, I.STS_IMP_ITENS "
-                       "FROM CMD_ITEM I JOIN CMD_NOTA N ON N.DOCUMENTO = I.DOCUMENTO "
-                       "LEFT JOIN PRODUTO P ON P.COD_PROD = I.COD_PROD AND P.COD_LOJA = I.COD_LOJA "
-                       "WHERE I.DOCUMENTO = ? AND I.COD_LOJA = ? AND N.FLG_TIPO_DOC = ? "
-                       "AND N.CHK_BAIXA = 'F' AND I.CHK_BAIXA = 'F' ORDER BY P.DESCRICAO, I.NUM_ITEM"),
-        {documento, m_codLoja, m_tipoDoc});
     QList<LinhaItem> out;
     while (q.next()) {
         LinhaItem l;
@@ -617,59 +615,8 @@ QList<LinhaItem> LancamentoComanda::ShowItems(int documento)
     return out;
 }
 
-Valor LancamentoComanda::SomaTotal()
+QList<ComandaAberta> abertasLidas(ResultadoSql &q)
 {
-    if (m_numero.isEmpty())
-        return {};
-    ResultadoSql q = m_dm.ExecutaSQL_2(
-        QStringLiteral("SELECT SUM(I.VLR_TOTAL) FROM CMD_NOTA N JOIN CMD_ITEM I ON I.DOCUMENTO = N.DOCUMENTO "
-                       "WHERE N.NUM_COMANDA = ? AND N.COD_LOJA = ? AND N.FLG_TIPO_DOC = ? AND N.CHK_BAIXA = 'F' "
-                       "AND I.CHK_BAIXA = 'F' AND (I.CHK_CANCELADO IS NULL OR I.CHK_CANCELADO = 'F') "
-                       "AND (N.DELIVERYWEB IS NULL OR N.DELIVERYWEB <= 0)"),
-        {numero(), m_codLoja, m_tipoDoc});
-    return q.next() ? Valor::deBanco(q.value(0)) : Valor();
-}
-
-QList<ComandaAberta> LancamentoComanda::ComandasAbertas(const QDate &inicio, const QDate &fim, bool deliveryTambem)
-{
-    return lerAbertas(QStringLiteral("N.DATA >= ? AND N.DATA < ? AND (N.DELIVERYWEB IS NULL OR ? = 0)"),
-                      {QDateTime(inicio, QTime(0, 0)), QDateTime(fim.addDays(1), QTime(0, 0)),
-                       deliveryTambem ? 0 : 1},
-                      1200);
-}
-
-std::optional<ComandaAberta> LancamentoComanda::ComandaAbertaDe(int numero, const QDate &inicio, const QDate &fim,
-                                                                bool deliveryTambem)
-{
-    const QList<ComandaAberta> uma = lerAbertas(
-        QStringLiteral("N.NUM_COMANDA = ? AND N.FLG_TIPO_DOC = ? AND N.DATA >= ? AND N.DATA < ? "
-                       "AND (N.DELIVERYWEB IS NULL OR ? = 0)"),
-        {numero, m_tipoDoc, QDateTime(inicio, QTime(0, 0)), QDateTime(fim.addDays(1), QTime(0, 0)),
-         deliveryTambem ? 0 : 1},
-        1);
-    if (uma.isEmpty())
-        return std::nullopt;
-    return uma.first();
-}
-
-QList<ComandaAberta> LancamentoComanda::lerAbertas(const QString &filtro, QVariantList binds, int limite)
-{
-    const QString select = QStringLiteral(
-        "SELECT N.COD_CLI, N.NUM_COMANDA, (SELECT SUM(I.VLR_TOTAL) FROM CMD_ITEM I WHERE I.DOCUMENTO = N.DOCUMENTO "
-        "AND (I.CHK_CANCELADO IS NULL OR I.CHK_CANCELADO = 'F')) AS TOTAL, N.DATA, N.COD_FUNC, F.NOME, N.HORA, "
-        "N.HORA_FINAL, N.FLG_TIPO_DOC, N.CNPJ_CPF, N.CONTATO, N.TELEFONE, COALESCE(N.DATA_ENTREGA, N.DATA), "
-        "CASE WHEN N.COO > 0 THEN 'Em Fechamento' ELSE 'Aberta' END, "
-        "CASE WHEN N.FLG_TIPO_DOC = 'T' THEN 'T' ELSE 'P' END, N.DELIVERYWEB "
-        "FROM CMD_NOTA N "
-        "LEFT JOIN FUNCIONARIO F ON F.COD_FUNC = N.COD_FUNC AND F.COD_LOJA = N.COD_LOJA "
-        "WHERE N.CHK_BAIXA = 'F' AND N.COD_LOJA = ? AND ") + filtro + QStringLiteral(
-        // Headers with at least one live item, each total read through the
-        // document's index: the cost follows the open comandas, not the history.
-        " AND EXISTS (SELECT 1 FROM CMD_ITEM L WHERE L.DOCUMENTO = N.DOCUMENTO "
-        "AND (L.CHK_CANCELADO IS NULL OR L.CHK_CANCELADO = 'F')) "
-        "ORDER BY N.NUM_COMANDA DESC");
-    binds.prepend(m_codLoja);
-    ResultadoSql q = m_dm.ExecutaSQL_2(m_dm.dialect().firstRows(select, limite), binds);
     QList<ComandaAberta> out;
     while (q.next()) {
         ComandaAberta c;
@@ -692,6 +639,115 @@ QList<ComandaAberta> LancamentoComanda::lerAbertas(const QString &filtro, QVaria
         out << c;
     }
     return out;
+}
+
+} // namespace
+
+Dialect::Comando LancamentoComanda::leituraItens(int documento) const
+{
+    return {QStringLiteral(
+                "SELECT I.AUTONUM, I.COD_VEND, I.NUM_COMANDA, I.DOCUMENTO, I.NUM_ITEM, I.COD_PROD, P.DESCRICAO, "
+                "I.VLR_QTDE, I.VLR_TOTAL, I.CHK_CANCELADO, I.VLR_PRECO, I.OBS, I.STS_IMP_ITENS "
+                "FROM CMD_ITEM I JOIN CMD_NOTA N ON N.DOCUMENTO = I.DOCUMENTO "
+                "LEFT JOIN PRODUTO P ON P.COD_PROD = I.COD_PROD AND P.COD_LOJA = I.COD_LOJA "
+                "WHERE I.DOCUMENTO = ? AND I.COD_LOJA = ? AND N.FLG_TIPO_DOC = ? "
+                "AND N.CHK_BAIXA = 'F' AND I.CHK_BAIXA = 'F' ORDER BY P.DESCRICAO, I.NUM_ITEM"),
+            {documento, m_codLoja, m_tipoDoc}};
+}
+
+Dialect::Comando LancamentoComanda::leituraTotal(int numero) const
+{
+    return {QStringLiteral("SELECT SUM(I.VLR_TOTAL) FROM CMD_NOTA N JOIN CMD_ITEM I ON I.DOCUMENTO = N.DOCUMENTO "
+                           "WHERE N.NUM_COMANDA = ? AND N.COD_LOJA = ? AND N.FLG_TIPO_DOC = ? AND N.CHK_BAIXA = 'F' "
+                           "AND I.CHK_BAIXA = 'F' AND (I.CHK_CANCELADO IS NULL OR I.CHK_CANCELADO = 'F') "
+                           "AND (N.DELIVERYWEB IS NULL OR N.DELIVERYWEB <= 0)"),
+            {numero, m_codLoja, m_tipoDoc}};
+}
+
+QList<LinhaItem> LancamentoComanda::ShowItems(int documento)
+{
+    const Dialect::Comando k = leituraItens(documento);
+    ResultadoSql q = m_dm.ExecutaSQL_2(k.sql, k.binds);
+    return itensLidos(q);
+}
+
+Valor LancamentoComanda::SomaTotal()
+{
+    if (m_numero.isEmpty())
+        return {};
+    const Dialect::Comando k = leituraTotal(numero());
+    ResultadoSql q = m_dm.ExecutaSQL_2(k.sql, k.binds);
+    return q.next() ? Valor::deBanco(q.value(0)) : Valor();
+}
+
+QList<ComandaAberta> LancamentoComanda::ComandasAbertas(const QDate &inicio, const QDate &fim, bool deliveryTambem)
+{
+    const Dialect::Comando k =
+        leituraAbertas(QStringLiteral("N.DATA >= ? AND N.DATA < ? AND (N.DELIVERYWEB IS NULL OR ? = 0)"),
+                       {QDateTime(inicio, QTime(0, 0)), QDateTime(fim.addDays(1), QTime(0, 0)),
+                        deliveryTambem ? 0 : 1},
+                       1200);
+    ResultadoSql q = m_dm.ExecutaSQL_2(k.sql, k.binds);
+    return abertasLidas(q);
+}
+
+Dialect::Comando LancamentoComanda::leituraAbertaDe(int numero, const QDate &inicio, const QDate &fim,
+                                                    bool deliveryTambem) const
+{
+    return leituraAbertas(QStringLiteral("N.NUM_COMANDA = ? AND N.FLG_TIPO_DOC = ? AND N.DATA >= ? AND N.DATA < ? "
+                                         "AND (N.DELIVERYWEB IS NULL OR ? = 0)"),
+                          {numero, m_tipoDoc, QDateTime(inicio, QTime(0, 0)), QDateTime(fim.addDays(1), QTime(0, 0)),
+                           deliveryTambem ? 0 : 1},
+                          1);
+}
+
+std::optional<ComandaAberta> LancamentoComanda::ComandaAbertaDe(int numero, const QDate &inicio, const QDate &fim,
+                                                                bool deliveryTambem)
+{
+    const Dialect::Comando k = leituraAbertaDe(numero, inicio, fim, deliveryTambem);
+    ResultadoSql q = m_dm.ExecutaSQL_2(k.sql, k.binds);
+    const QList<ComandaAberta> uma = abertasLidas(q);
+    if (uma.isEmpty())
+        return std::nullopt;
+    return uma.first();
+}
+
+TelaComanda LancamentoComanda::LeTela(int documento, int numeroAberta, const QDate &inicio, const QDate &fim,
+                                      bool deliveryTambem)
+{
+    QList<Dialect::Comando> leituras{leituraItens(documento)};
+    if (!m_numero.isEmpty())
+        leituras << leituraTotal(numero());
+    leituras << leituraAbertaDe(numeroAberta, inicio, fim, deliveryTambem);
+    QList<ResultadoSql> lidos = m_dm.ExecutaJuntos(leituras);
+    TelaComanda t;
+    t.itens = itensLidos(lidos.first());
+    if (!m_numero.isEmpty() && lidos[1].next())
+        t.total = Valor::deBanco(lidos[1].value(0));
+    const QList<ComandaAberta> aberta = abertasLidas(lidos.last());
+    if (!aberta.isEmpty())
+        t.aberta = aberta.first();
+    return t;
+}
+
+Dialect::Comando LancamentoComanda::leituraAbertas(const QString &filtro, QVariantList binds, int limite) const
+{
+    const QString select = QStringLiteral(
+        "SELECT N.COD_CLI, N.NUM_COMANDA, (SELECT SUM(I.VLR_TOTAL) FROM CMD_ITEM I WHERE I.DOCUMENTO = N.DOCUMENTO "
+        "AND (I.CHK_CANCELADO IS NULL OR I.CHK_CANCELADO = 'F')) AS TOTAL, N.DATA, N.COD_FUNC, F.NOME, N.HORA, "
+        "N.HORA_FINAL, N.FLG_TIPO_DOC, N.CNPJ_CPF, N.CONTATO, N.TELEFONE, COALESCE(N.DATA_ENTREGA, N.DATA), "
+        "CASE WHEN N.COO > 0 THEN 'Em Fechamento' ELSE 'Aberta' END, "
+        "CASE WHEN N.FLG_TIPO_DOC = 'T' THEN 'T' ELSE 'P' END, N.DELIVERYWEB "
+        "FROM CMD_NOTA N "
+        "LEFT JOIN FUNCIONARIO F ON F.COD_FUNC = N.COD_FUNC AND F.COD_LOJA = N.COD_LOJA "
+        "WHERE N.CHK_BAIXA = 'F' AND N.COD_LOJA = ? AND ") + filtro + QStringLiteral(
+        // Headers with at least one live item, each total read through the
+        // document's index: the cost follows the open comandas, not the history.
+        " AND EXISTS (SELECT 1 FROM CMD_ITEM L WHERE L.DOCUMENTO = N.DOCUMENTO "
+        "AND (L.CHK_CANCELADO IS NULL OR L.CHK_CANCELADO = 'F')) "
+        "ORDER BY N.NUM_COMANDA DESC");
+    binds.prepend(m_codLoja);
+    return {m_dm.dialect().firstRows(select, limite), binds};
 }
 
 // ---- Item changes -----------------------------------------------------------

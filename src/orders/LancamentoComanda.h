@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConsultaProduto.h"
+#include "Dialect.h"
 #include "StationSettings.h"
 #include "Valor.h"
 
@@ -87,6 +88,14 @@ struct ComandaAberta
     QString status;  // "Em Fechamento" / "Aberta"
     QString tipoKit; // "T" / "P"
     std::optional<int> deliveryWeb;
+};
+
+// What the order screen shows of a comanda after an item.
+struct TelaComanda
+{
+    QList<LinhaItem> itens;
+    Valor total;
+    std::optional<ComandaAberta> aberta;
 };
 
 // What the screen holds when an item is recorded.
@@ -279,6 +288,10 @@ public:
     // after an item changes it (nothing when it is no longer open).
     std::optional<ComandaAberta> ComandaAbertaDe(int numero, const QDate &inicio, const QDate &fim,
                                                  bool deliveryTambem);
+    // What the screen shows after an item, read together (one round trip
+    // where the engine allows): the document's grid, the number's total and
+    // numeroAberta's open-list row.
+    TelaComanda LeTela(int documento, int numeroAberta, const QDate &inicio, const QDate &fim, bool deliveryTambem);
 
     // ---- Item changes -----------------------------------------------------
     // F5 / after an item: asks the attendant of the item (see Part of the
@@ -342,10 +355,14 @@ private:
         std::optional<CabecalhoComanda> cabecalho;
         int proximoItem = 1; // 1 + the highest item number of the number in the store
     };
-    SituacaoNumero leSituacao(int numero);
+    Dialect::Comando leituraSituacao(int numero) const;
+    SituacaoNumero situacaoLida(ResultadoSql &q);
     static CabecalhoComanda cabecalhoDaLinha(const ResultadoSql &q);
     // Rows of the open list; filtro is code with ? placeholders, bound after the store.
-    QList<ComandaAberta> lerAbertas(const QString &filtro, QVariantList binds, int limite);
+    Dialect::Comando leituraAbertas(const QString &filtro, QVariantList binds, int limite) const;
+    Dialect::Comando leituraAbertaDe(int numero, const QDate &inicio, const QDate &fim, bool deliveryTambem) const;
+    Dialect::Comando leituraItens(int documento) const;
+    Dialect::Comando leituraTotal(int numero) const;
     std::optional<CabecalhoComanda> leCabecalho(int numero);
     int insereNota(int numero, const DadosCliente &cliente, const QDateTime &agora);
     std::optional<ItemGravado::Situacao> verificaOrcamento(const ConsultaProduto &produto, Valor quantidade,

@@ -721,12 +721,18 @@ void TfrmAtendimento::InicializaComanda()
 void TfrmAtendimento::mostraItens()
 {
     const auto &cab = m_lanc.cabecalho();
+    QList<LinhaItem> itens;
     try {
-        m_itens = m_lanc.ShowItems(cab ? cab->documento : 0);
+        itens = m_lanc.ShowItems(cab ? cab->documento : 0);
     } catch (const Error &e) {
-        m_itens.clear();
         MensagemErro(e.message());
     }
+    mostraItens(itens);
+}
+
+void TfrmAtendimento::mostraItens(const QList<LinhaItem> &itens)
+{
+    m_itens = itens;
     const QChar sep = m_locale.decimalPoint().at(0);
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     m_modeloItens->removeRows(0, m_modeloItens->rowCount());
@@ -776,11 +782,19 @@ void TfrmAtendimento::mostraTotal()
         return;
     }
     try {
-        m_lbTotal->setText(m_lanc.SomaTotal().texto(2, m_locale.decimalPoint().at(0)));
+        mostraTotal(m_lanc.SomaTotal());
     } catch (const Error &e) {
         m_lbTotal->clear();
         MensagemErro(e.message());
     }
+}
+
+void TfrmAtendimento::mostraTotal(const Valor &total)
+{
+    if (m_lanc.campoNumero().isEmpty())
+        m_lbTotal->clear();
+    else
+        m_lbTotal->setText(total.texto(2, m_locale.decimalPoint().at(0)));
 }
 
 void TfrmAtendimento::ComandasAbertas()
@@ -816,6 +830,11 @@ void TfrmAtendimento::AtualizaComandaAberta(int numero)
         MensagemErro(e.message());
         return;
     }
+    poeAberta(numero, c);
+}
+
+void TfrmAtendimento::poeAberta(int numero, const std::optional<ComandaAberta> &c)
+{
     int linha = 0;
     while (linha < m_abertas.size() && m_abertas.at(linha).numComanda > numero)
         ++linha;
@@ -1471,14 +1490,29 @@ void TfrmAtendimento::gravaItem()
             MensagemErro(err.message());
         }
     }
-    mostraItens();
+    // Grid, total and the comanda's open-list row, read together.
+    const int numero = r.numComanda > 0 ? r.numComanda : m_lanc.numero();
+    const auto &cab = m_lanc.cabecalho();
+    TelaComanda tela;
+    bool lida = false;
+    try {
+        tela = m_lanc.LeTela(cab ? cab->documento : 0, numero, m_edInicial->date(), m_edFinal->date(),
+                             m_config.MostrarPedidoDelivery);
+        lida = true;
+    } catch (const Error &err) {
+        MensagemErro(err.message());
+    }
+    mostraItens(tela.itens);
     for (int i = 0; i < m_itens.size(); ++i)
         if (m_itens.at(i).autonum == r.autonum)
             m_grade->selectRow(i);
-    mostraTotal();
+    mostraTotal(tela.total);
+    if (!lida)
+        m_lbTotal->clear();
     if (r.numComanda > 0)
         m_lbNumComanda->setText(numeroFormatado(r.numComanda));
-    AtualizaComandaAberta(r.numComanda > 0 ? r.numComanda : m_lanc.numero());
+    if (lida)
+        poeAberta(numero, tela.aberta);
     limpaProduto();
     m_edProduto->setFocus();
 }

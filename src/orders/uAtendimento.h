@@ -78,6 +78,7 @@ public:
     void InicializaComanda();
     void ComandasAbertas();
     void AtualizaComandaAberta(int numero);
+    void poeAberta(int numero, const std::optional<ComandaAberta> &c);
     void LimpaTela();
     // Shows an employee ("000-NAME", then the comanda's date and final hour)
     // in lblFunc; only the date and hour when the employee is not found.
@@ -96,7 +97,9 @@ protected:
 private:
     void montaTela();
     void mostraItens();
+    void mostraItens(const QList<LinhaItem> &itens);
     void mostraTotal();
+    void mostraTotal(const Valor &total);
     void limpaProduto();
     void limpaDadosProduto();
     void focoDocumento();

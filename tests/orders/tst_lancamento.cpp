@@ -5,6 +5,7 @@
 #include "Error.h"
 #include "LancamentoComanda.h"
 #include "MensagensRoteiro.h"
+#include "ProxyContador.h"
 #include "TestDatabase.h"
 #include "uDMTULMA.h"
 
@@ -18,6 +19,7 @@
 using namespace quelvo;
 using quelvo::test::BancoTeste;
 using quelvo::test::MensagensRoteiro;
+using quelvo::test::ProxyContador;
 using quelvo::test::TestDatabase;
 using Caixa = MensagensRoteiro::Caixa;
 using Tipo = Mensagens::Tipo;
@@ -346,6 +348,20 @@ private slots:
     void idasEVoltasPorItem()
     {
         MensagensRoteiro roteiro;
+        // On a server the round trips are counted on the wire too, through a
+        // relay: what the module counts is what the network carries.
+        std::unique_ptr<ProxyContador> rede;
+        std::unique_ptr<TDMTULMA> remoto;
+        TDMTULMA *const local = m_dm;
+        const auto volta = qScopeGuard([&] { m_dm = local; });
+        if (TestDatabase::isPostgres()) {
+            ConnectionSettings s = m_banco->db().settings();
+            rede = std::make_unique<ProxyContador>(s.host, s.port);
+            s.port = rede->porta();
+            remoto = std::make_unique<TDMTULMA>(s, QStringLiteral("pela-rede"));
+            remoto->Conecta();
+            m_dm = remoto.get();
+        }
         LancamentoComanda lc = lancamento();
         lc.AutenticaCmdNota = [this](int doc) { AutenticaCmdNota(*m_dm, doc); };
         lc.AutenticaCmdItem = [this](int doc, int item) { AutenticaCmdItem(*m_dm, doc, item); };
@@ -355,19 +371,24 @@ private slots:
         EntradaItem e;
         e.quantidade = QStringLiteral("2");
         m_dm->zeraContagem();
+        if (rede)
+            rede->zera();
         const ItemGravado r = lc.InsereComanda(cp, e);
         QVERIFY(r.gravado());
-        lc.ShowItems(r.documento);
-        lc.SomaTotal();
-        lc.ComandaAbertaDe(77, QDate(2000, 1, 1), QDate(2099, 12, 31), true);
+        const TelaComanda tela = lc.LeTela(r.documento, 77, QDate(2000, 1, 1), QDate(2099, 12, 31), true);
+        QCOMPARE(tela.itens.size(), 2);
+        QCOMPARE(tela.total.texto(2, QLatin1Char('.')), QStringLiteral("1.50"));
+        QVERIFY(tela.aberta && tela.aberta->numComanda == 77);
         const TDMTULMA::Contagem c = m_dm->contagem();
-        // The transaction (PostgreSQL: with its lock, in one round trip);
-        // blocked number, header and item number in one read; the final hour
-        // (PostgreSQL: in the item's statement) and the item; its digest read
-        // and written; the commit; grid, total and open-list row.
+        // PostgreSQL, one round trip each: the transaction with its lock and
+        // the read of blocked number, header and item number; the item with
+        // the final hour; its digest read; its digest written; the commit;
+        // grid, total and open-list row. SQLite: one statement at a time.
         const bool postgres = TestDatabase::isPostgres();
         QCOMPARE(c.comandos, 10);
-        QCOMPARE(c.idasEVoltas, postgres ? 9 : 10);
+        QCOMPARE(c.idasEVoltas, postgres ? 6 : 10);
+        if (rede)
+            QCOMPARE(rede->idasEVoltas(), c.idasEVoltas);
         QCOMPARE(roteiro.textos(), QStringList{});
         m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = 77"));
     }
