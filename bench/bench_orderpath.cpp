@@ -92,10 +92,21 @@ struct Caminho
     {
         dm.Conecta();
         lc.AutenticaCmdNota = [this](int documento) { AutenticaCmdNota(dm, documento); };
-        lc.AutenticaCmdItem = [this](int documento, int item) { AutenticaCmdItem(dm, documento, item); };
+        lc.AutenticaCmdItem = [this](int documento, int item, const ResultadoSql *linha) { AutenticaCmdItem(dm, documento, item, linha); };
         if (!cp.BuscaProduto(QStringLiteral("1")))
             throw Error(QStringLiteral("product 1 missing"));
         e.quantidade = QStringLiteral("2");
+        e.tela = PeriodoAbertas{QDate(2000, 1, 1), QDate(2099, 12, 31), true};
+    }
+
+    // One item and what the screen then shows, as the order screen has them:
+    // read with the item's commit where the engine allows, else after it.
+    void item(int numero)
+    {
+        ItemGravado r = lc.InsereComanda(cp, e);
+        if (!r.gravado())
+            throw Error(QStringLiteral("item not recorded"));
+        benchmark::DoNotOptimize(r.tela ? *r.tela : lc.LeTela(r.documento, numero, *e.tela));
     }
 };
 
@@ -116,12 +127,7 @@ void orderPath(benchmark::State &state, const ConnectionSettings &settings)
                 state.ResumeTiming();
             }
             ++n;
-            const ItemGravado r = lc.InsereComanda(c.cp, c.e);
-            if (!r.gravado())
-                throw Error(QStringLiteral("item not recorded"));
-            benchmark::DoNotOptimize(lc.ShowItems(r.documento));
-            benchmark::DoNotOptimize(lc.SomaTotal());
-            benchmark::DoNotOptimize(lc.ComandaAbertaDe(Numero, QDate(2000, 1, 1), QDate(2099, 12, 31), true));
+            c.item(Numero);
         }
         dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = ?"), {Numero});
     } catch (const Error &e) {
@@ -149,12 +155,7 @@ Custo contaItem(const ConnectionSettings &settings)
     Custo c;
     for (TDMTULMA::Contagem *alvo : {&c.primeiro, &c.seguinte}) {
         dm.zeraContagem();
-        const ItemGravado r = lc.InsereComanda(caminho.cp, caminho.e);
-        if (!r.gravado())
-            throw Error(QStringLiteral("item not recorded"));
-        lc.ShowItems(r.documento);
-        lc.SomaTotal();
-        lc.ComandaAbertaDe(numero, QDate(2000, 1, 1), QDate(2099, 12, 31), true);
+        caminho.item(numero);
         *alvo = dm.contagem();
     }
     dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = ?"), {numero});

@@ -188,6 +188,10 @@ public:
         return Lote::NaoSuportado;
     }
 
+    // Whether executaJuntos takes statements together: a write inside a
+    // transaction may then wait to travel with the next statement.
+    virtual bool juntaComandos() const { return false; }
+
     // What the driver itself knows of the connection after a statement failed.
     enum class EstadoConexao { Viva, Perdida, Desconhecida };
     virtual EstadoConexao estadoConexao(const QSqlDatabase &) const { return EstadoConexao::Desconhecida; }

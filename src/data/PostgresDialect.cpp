@@ -393,6 +393,7 @@ public:
             *resultados << std::move(lido);
         return ok ? Lote::Executado : Lote::Falhou;
     }
+    bool juntaComandos() const override { return true; }
     bool resultadoAberto(const QSqlDatabase &db) const override
     {
         PGconn *c = conexao(db);

@@ -3,6 +3,7 @@
 #include "Error.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -241,8 +242,22 @@ ResultadoSql TDMTULMA::ExecutaSQL_2(const QString &sql, const QVariantList &bind
     }
 }
 
+void TDMTULMA::ExecutaAdiado(const QString &sql, const QVariantList &binds)
+{
+    if (m_transacoes == 0 || m_substituto || !m_dialect->juntaComandos()) {
+        ExecutaSQL(sql, binds);
+        return;
+    }
+    m_adiados << Dialect::Comando{sql, binds};
+}
+
 ResultadoSql TDMTULMA::executa(const QString &sql, const QVariantList &binds)
 {
+    if (!m_adiados.isEmpty()) {
+        QList<ResultadoSql> r;
+        juntos({Dialect::Comando{sql, binds}}, &r);
+        return r.value(0);
+    }
     m_executando = true;
     const auto fim = qScopeGuard([this] { m_executando = false; });
     ++m_contagem.comandos;
@@ -296,25 +311,61 @@ bool TDMTULMA::emLote(const QStringList &comandos)
 
 // The statements in one round trip where the engine takes them with their
 // values; false when it does not (nothing sent).
+// The writes waiting to travel go first; their rows are dropped.
 bool TDMTULMA::juntos(const QList<Dialect::Comando> &comandos, QList<ResultadoSql> *resultados)
 {
-    if (comandos.size() < 2 || m_substituto)
+    if (comandos.size() + m_adiados.size() < 2 || m_substituto || !m_dialect->juntaComandos())
         return false;
     antesDoComando();
     m_executando = true;
     const auto fim = qScopeGuard([this] { m_executando = false; });
+    const QList<Dialect::Comando> todos = m_adiados + comandos;
+    const qsizetype adiados = m_adiados.size();
+    m_adiados.clear();
     QString mensagem;
     QList<ResultadoSql> r;
-    const Dialect::Lote l = m_dialect->executaJuntos(database(), comandos, &r, &mensagem);
+    const Dialect::Lote l = m_dialect->executaJuntos(database(), todos, &r, &mensagem);
     if (l == Dialect::Lote::NaoSuportado)
-        return false;
-    m_contagem.comandos += comandos.size();
+        throw Error(kErroComando + QStringLiteral("comandos juntos não aceitos pelo banco"));
+    m_contagem.comandos += todos.size();
     ++m_contagem.idasEVoltas;
+    // After a failure, the rows of the statements that went through before it.
+    if (resultados)
+        *resultados = r.mid(adiados);
     if (l == Dialect::Lote::Falhou)
         throw falhou(QSqlError(QString(), mensagem, QSqlError::StatementError));
-    if (resultados)
-        *resultados = std::move(r);
     return true;
+}
+
+void TDMTULMA::LeAoConfirmar(const QList<Dialect::Comando> &leituras, Recebe recebe)
+{
+    if (m_transacoes == 0 || m_substituto || !m_dialect->juntaComandos())
+        return;
+    m_aoConfirmar = leituras;
+    m_recebe = std::move(recebe);
+}
+
+// The commit, with the reads that travel with it; their rows once it went through.
+std::optional<QList<ResultadoSql>> TDMTULMA::confirma()
+{
+    QList<Dialect::Comando> leituras = std::exchange(m_aoConfirmar, {});
+    if (leituras.isEmpty()) {
+        ExecutaSQL(m_dialect->commit());
+        return std::nullopt;
+    }
+    leituras.prepend(Dialect::Comando{m_dialect->commit(), {}});
+    QList<ResultadoSql> lidos;
+    try {
+        juntos(leituras, &lidos);
+    } catch (const Error &) {
+        // Nothing came back of the commit: it failed, or the connection
+        // went with it.
+        if (lidos.isEmpty())
+            throw;
+        return std::nullopt;
+    }
+    lidos.removeFirst();
+    return lidos;
 }
 
 QList<ResultadoSql> TDMTULMA::ExecutaJuntos(const QList<Dialect::Comando> &comandos)
@@ -406,27 +457,37 @@ void TDMTULMA::emTransacao(const QStringList &inicio, const std::optional<Dialec
                            const std::function<void(ResultadoSql &)> &corpo)
 {
     religaSePreciso();
-    ++m_presas;
-    ++m_transacoes;
-    const auto fechada = qScopeGuard([this] {
-        --m_transacoes;
-        --m_presas;
-    });
-    try {
-        ResultadoSql lido = comecaUnidade(inicio, leitura);
-        corpo(lido);
-        ExecutaSQL(m_dialect->commit());
-    } catch (...) {
-        // A failed commit whose connection is gone may have happened or not:
-        // it is reported, never tried again.
-        if (!m_perdida) {
-            try {
-                ExecutaSQL(m_dialect->rollback());
-            } catch (const Error &) {
+    Recebe recebe;
+    std::optional<QList<ResultadoSql>> lidos;
+    {
+        ++m_presas;
+        ++m_transacoes;
+        const auto fechada = qScopeGuard([this] {
+            --m_transacoes;
+            --m_presas;
+        });
+        try {
+            ResultadoSql lido = comecaUnidade(inicio, leitura);
+            corpo(lido);
+            recebe = std::exchange(m_recebe, nullptr);
+            lidos = confirma();
+        } catch (...) {
+            m_adiados.clear();
+            m_aoConfirmar.clear();
+            m_recebe = nullptr;
+            // A failed commit whose connection is gone may have happened or not:
+            // it is reported, never tried again.
+            if (!m_perdida) {
+                try {
+                    ExecutaSQL(m_dialect->rollback());
+                } catch (const Error &) {
+                }
             }
+            throw;
         }
-        throw;
     }
+    if (lidos && recebe)
+        recebe(*lidos);
 }
 
 void TDMTULMA::Exclusivo(const QString &chave, const std::function<void()> &corpo)

@@ -51,10 +51,23 @@ public:
     // the connection is gone is never run again by the module.
     void ExecutaSQL(const QString &sql, const QVariantList &binds = {});
     ResultadoSql ExecutaSQL_2(const QString &sql, const QVariantList &binds = {});
+    // A write inside a transaction whose rows nobody reads: where the engine
+    // takes statements together it travels with the transaction's next
+    // statement (at the latest its commit), and a failure fails that one and
+    // so the whole transaction. Elsewhere, and outside a transaction, it runs
+    // at once like ExecutaSQL.
+    void ExecutaAdiado(const QString &sql, const QVariantList &binds = {});
     // Several statements, their rows in the same order: in one round trip
     // where the engine takes them so, else one after the other. The first
     // that fails throws, and the rest are not run.
     QList<ResultadoSql> ExecutaJuntos(const QList<Dialect::Comando> &comandos);
+    // Inside a transaction: reads to make once it commits. Where the engine
+    // takes statements together they travel with the commit, in its round
+    // trip, and recebe gets their rows once the commit went through.
+    // Elsewhere, or when the commit went through but the reads did not,
+    // recebe is not called and the caller reads for itself.
+    using Recebe = std::function<void(QList<ResultadoSql> &)>;
+    void LeAoConfirmar(const QList<Dialect::Comando> &leituras, Recebe recebe);
     // Runs corpo in one transaction that stations asking for the same key
     // take in turns; any exception rolls it back and goes on to the caller.
     void Serializado(const QString &chave, const std::function<void()> &corpo);
@@ -111,6 +124,7 @@ private:
     void emTransacao(const QStringList &inicio, const std::optional<Dialect::Comando> &leitura,
                      const std::function<void(ResultadoSql &)> &corpo);
     bool juntos(const QList<Dialect::Comando> &comandos, QList<ResultadoSql> *resultados);
+    std::optional<QList<ResultadoSql>> confirma();
     bool emLote(const QStringList &comandos);
     void religaSePreciso();
     Error falhou(const class QSqlError &erro);
@@ -127,6 +141,9 @@ private:
     bool m_executando = false;
     bool m_conectouAntes = false;
     Contagem m_contagem;
+    QList<Dialect::Comando> m_adiados; // writes waiting for the transaction's next statement
+    QList<Dialect::Comando> m_aoConfirmar; // reads travelling with the commit
+    Recebe m_recebe;
     QHash<QString, QSet<QString>> m_colunas; // upper-case table -> upper-case columns
 };
 

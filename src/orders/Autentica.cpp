@@ -79,6 +79,23 @@ std::optional<double> DigestoLinha(const ResultadoSql &q, const QList<CampoAuten
     return AutenticaRegPaf(BytesAutenticados(valores, Campos));
 }
 
+namespace {
+
+// Digests the row q stands on and writes the digest with SQLUpdate.
+double gravaDigesto(TDMTULMA &dm, const QString &Tabela, const ResultadoSql &q, const QString &SQLUpdate,
+                    const QVariantList &updateBinds, const QList<CampoAutenticado> &Campos)
+{
+    const std::optional<double> d = DigestoLinha(q, Campos);
+    if (!d)
+        throw Error(QStringLiteral("Erro ao executar comando\r%1: coluna ausente").arg(Tabela));
+    // In the record's own transaction: the digest is written with the row or
+    // neither is.
+    dm.ExecutaAdiado(SQLUpdate, QVariantList{qint64(*d)} + updateBinds);
+    return *d;
+}
+
+} // namespace
+
 double AutenticaTable(TDMTULMA &dm, const QString &Tabela, const QString &SQLSeek, const QVariantList &seekBinds,
                       const QString &SQLUpdate, const QVariantList &updateBinds,
                       const QList<CampoAutenticado> &Campos)
@@ -89,13 +106,7 @@ double AutenticaTable(TDMTULMA &dm, const QString &Tabela, const QString &SQLSee
     ResultadoSql q = dm.ExecutaSQL_2(SQLSeek, seekBinds);
     if (!q.next())
         return 0;
-    const std::optional<double> d = DigestoLinha(q, Campos);
-    if (!d)
-        throw Error(QStringLiteral("Erro ao executar comando\r%1: coluna ausente").arg(Tabela));
-    // In the record's own transaction: the digest is written with the row or
-    // neither is.
-    dm.ExecutaSQL(SQLUpdate, QVariantList{qint64(*d)} + updateBinds);
-    return *d;
+    return gravaDigesto(dm, Tabela, q, SQLUpdate, updateBinds, Campos);
 }
 
 double AutenticaCmdNota(TDMTULMA &dm, int Documento)
@@ -114,16 +125,27 @@ bool CmdNotaEmDia(const ResultadoSql &q)
     return d && !guardado.isNull() && guardado.toLongLong() == qint64(*d);
 }
 
-double AutenticaCmdItem(TDMTULMA &dm, int Documento, int Item)
+QString SelecaoDigestoItem(const QString &origem)
 {
-    return AutenticaTable(
-        dm, QStringLiteral("CMD_ITEM"),
-        QStringLiteral("SELECT I.NUM_COMANDA, I.DATA, I.NUM_ITEM, I.COD_PROD, P.DESCRICAO, P.FLG_UNIDADE_VENDA, "
-                       "P.FLG_SITUACAO_TRIB, S.PERCENTUAL AS VLR_ICMS, I.VLR_QTDE, I.VLR_PRECO, I.VLR_TOTAL, "
-                       "I.CHK_CANCELADO FROM (CMD_ITEM I LEFT JOIN PRODUTO P ON I.COD_PROD = P.COD_PROD) "
-                       "LEFT JOIN ICMS S ON P.COD_ICMS = S.COD_ICMS WHERE I.DOCUMENTO = ? AND I.NUM_ITEM = ?"),
-        {Documento, Item}, QStringLiteral("UPDATE CMD_ITEM SET AUTENTICA = ? WHERE DOCUMENTO = ? AND NUM_ITEM = ?"),
-        {Documento, Item}, camposItem());
+    return QStringLiteral("SELECT I.AUTONUM, I.NUM_COMANDA, I.DATA, I.NUM_ITEM, I.COD_PROD, P.DESCRICAO, P.FLG_UNIDADE_VENDA, "
+                          "P.FLG_SITUACAO_TRIB, S.PERCENTUAL AS VLR_ICMS, I.VLR_QTDE, I.VLR_PRECO, I.VLR_TOTAL, "
+                          "I.CHK_CANCELADO FROM (%1 I LEFT JOIN PRODUTO P ON I.COD_PROD = P.COD_PROD) "
+                          "LEFT JOIN ICMS S ON P.COD_ICMS = S.COD_ICMS")
+        .arg(origem);
+}
+
+double AutenticaCmdItem(TDMTULMA &dm, int Documento, int Item, const ResultadoSql *linha)
+{
+    const QString update = QStringLiteral("UPDATE CMD_ITEM SET AUTENTICA = ? WHERE DOCUMENTO = ? AND NUM_ITEM = ?");
+    if (linha) {
+        if (!dm.temColuna(QStringLiteral("CMD_ITEM"), QStringLiteral("AUTENTICA")))
+            return 0;
+        return gravaDigesto(dm, QStringLiteral("CMD_ITEM"), *linha, update, {Documento, Item}, camposItem());
+    }
+    return AutenticaTable(dm, QStringLiteral("CMD_ITEM"),
+                          SelecaoDigestoItem(QStringLiteral("CMD_ITEM")) +
+                              QStringLiteral(" WHERE I.DOCUMENTO = ? AND I.NUM_ITEM = ?"),
+                          {Documento, Item}, update, {Documento, Item}, camposItem());
 }
 
 } // namespace quelvo

@@ -53,7 +53,8 @@ bool CmdNotaEmDia(const ResultadoSql &q);
 // followed by updateBinds. Returns the digest, or 0 when the row is missing
 // or the table Tabela has no AUTENTICA column (nothing stored). Any database
 // error throws quelvo::Error: run inside the transaction that writes the
-// record, the digest commits with it or not at all.
+// record, the digest commits with it or not at all (the update may travel
+// with the transaction's next statement, which then fails with it).
 double AutenticaTable(TDMTULMA &dm, const QString &Tabela, const QString &SQLSeek, const QVariantList &seekBinds,
                       const QString &SQLUpdate, const QVariantList &updateBinds,
                       const QList<CampoAutenticado> &Campos);
@@ -65,7 +66,12 @@ double AutenticaCmdNota(TDMTULMA &dm, int Documento);
 // Digest of item (DOCUMENTO, NUM_ITEM) over NUM_COMANDA, DATA, NUM_ITEM,
 // COD_PROD, the product's DESCRICAO, FLG_UNIDADE_VENDA, FLG_SITUACAO_TRIB,
 // its ICMS percent, VLR_QTDE, VLR_PRECO, VLR_TOTAL, CHK_CANCELADO, stored in
-// CMD_ITEM.AUTENTICA.
-double AutenticaCmdItem(TDMTULMA &dm, int Documento, int Item);
+// CMD_ITEM.AUTENTICA. With linha, the item's row as SelecaoDigestoItem
+// reads it, already current (the rows its insert returned): nothing is read.
+double AutenticaCmdItem(TDMTULMA &dm, int Documento, int Item, const ResultadoSql *linha = nullptr);
+
+// AUTONUM and the digested columns of CMD_ITEM rows read from origem, named
+// I: the table, or the rows a statement returns under that name.
+QString SelecaoDigestoItem(const QString &origem);
 
 } // namespace quelvo

@@ -416,6 +416,8 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
     const ProdutoCarregado item = *produto.produto();
     int numero = numeroTexto.toInt();
     r.quantidade = quantidade;
+    bool perguntaAtendente = false;
+    bool perguntaCliente = false;
 
     try {
         if (const auto recusa = verificaOrcamento(produto, quantidade, entrada.cliente)) {
@@ -423,6 +425,12 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
             return r;
         }
 
+        // What may still change the item once it is committed: the
+        // attendant's and the customer's questions.
+        perguntaAtendente = m_config.AtendenteAutomatico && m_atendente == 0;
+        perguntaCliente = m_config.ModoSenhaCliente && (!m_config.AtendenteAutomatico || m_atendente > 0) &&
+                          m_cliente.isEmpty() && !entrada.cliente.codCli.isEmpty();
+        const bool mudaDepois = perguntaAtendente || perguntaCliente;
         const int numeroPedido = numero;
         bool emFechamento = false;
         bool bloqueada = false;
@@ -495,26 +503,40 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
                         throw ValorForaDoLimite{QStringLiteral("Total do item acima do valor máximo permitido!")};
                     r.total = r.preco.vezes(quantidade);
                     r.acrescimo = calculaAcrescimo(item.codDepart, r.total);
-                    ResultadoSql q = m_dm.ExecutaSQL_2(
-                        (juntos ? QStringLiteral("WITH QUELVO_HORA_FINAL AS (%1) ").arg(horaFinal) : QString()) +
-                        m_dm.dialect().insertReturningIdentity(
-                            QStringLiteral("CMD_ITEM"),
-                            {QStringLiteral("DOCUMENTO"), QStringLiteral("CHK_BAIXA"), QStringLiteral("COD_LOJA"),
-                             QStringLiteral("NUM_COMANDA"), QStringLiteral("NUM_ITEM"), QStringLiteral("COD_PROD"),
-                             QStringLiteral("VLR_QTDE"), QStringLiteral("VLR_PRECO"), QStringLiteral("VLR_TOTAL"),
-                             QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("COD_VEND"),
-                             QStringLiteral("FLG_STATUS"), QStringLiteral("ACRESCIMO"), QStringLiteral("TERMINAL")},
-                            QStringLiteral("AUTONUM")),
-                        (juntos ? horaFinalBinds : QVariantList()) +
-                            QVariantList{cab->documento, QStringLiteral("F"), m_codLoja, numero, r.numItem,
-                                         item.codProd, quantidade.paraBanco(), r.preco.paraBanco(),
-                                         r.total.paraBanco(), QDateTime(agora.date(), QTime(0, 0)), agora, nulo(),
-                                         m_statusItem, r.acrescimo.paraBanco(), m_codTerm});
+                    const QStringList colunas{
+                        QStringLiteral("DOCUMENTO"), QStringLiteral("CHK_BAIXA"), QStringLiteral("COD_LOJA"),
+                        QStringLiteral("NUM_COMANDA"), QStringLiteral("NUM_ITEM"), QStringLiteral("COD_PROD"),
+                        QStringLiteral("VLR_QTDE"), QStringLiteral("VLR_PRECO"), QStringLiteral("VLR_TOTAL"),
+                        QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("COD_VEND"),
+                        QStringLiteral("FLG_STATUS"), QStringLiteral("ACRESCIMO"), QStringLiteral("TERMINAL")};
+                    // The identified attendant is the item's from its insert.
+                    const QVariantList valores{cab->documento, QStringLiteral("F"), m_codLoja, numero, r.numItem,
+                                               item.codProd, quantidade.paraBanco(), r.preco.paraBanco(),
+                                               r.total.paraBanco(), QDateTime(agora.date(), QTime(0, 0)), agora,
+                                               m_atendente > 0 ? QVariant(m_atendente) : nulo(), m_statusItem,
+                                               r.acrescimo.paraBanco(), m_codTerm};
+                    // Where the engine allows, one statement writes the final
+                    // hour and the item and returns the item's digested columns.
+                    ResultadoSql q =
+                        juntos ? m_dm.ExecutaSQL_2(
+                                     QStringLiteral("WITH QUELVO_HORA_FINAL AS (%1), QUELVO_ITEM AS "
+                                                    "(INSERT INTO CMD_ITEM (%2) VALUES (%3) RETURNING *) ")
+                                             .arg(horaFinal, colunas.join(QStringLiteral(", ")),
+                                                  QStringList(colunas.size(), QStringLiteral("?"))
+                                                      .join(QStringLiteral(", "))) +
+                                         SelecaoDigestoItem(QStringLiteral("QUELVO_ITEM")),
+                                     horaFinalBinds + valores)
+                               : m_dm.ExecutaSQL_2(m_dm.dialect().insertReturningIdentity(
+                                                       QStringLiteral("CMD_ITEM"), colunas, QStringLiteral("AUTONUM")),
+                                                   valores);
                     if (!q.next())
                         throw Error(QStringLiteral("Erro ao executar comando\rCMD_ITEM sem AUTONUM"));
                     r.autonum = q.value(0).toLongLong();
                     if (AutenticaCmdItem)
-                        AutenticaCmdItem(r.documento, r.numItem);
+                        AutenticaCmdItem(r.documento, r.numItem, juntos ? &q : nullptr);
+                    if (entrada.tela && !mudaDepois)
+                        m_dm.LeAoConfirmar(leiturasTela(r.documento, numero, numero, *entrada.tela),
+                                           [&r](QList<ResultadoSql> &lidos) { r.tela = telaLida(lidos, true); });
                 });
                 break;
             } catch (const NumeroOcupado &) {
@@ -564,16 +586,13 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
         linha.autonum = r.autonum;
         linha.documento = r.documento;
         linha.numItem = r.numItem;
-        if (m_config.AtendenteAutomatico && m_atendente == 0) {
+        if (perguntaAtendente) {
             if (!InsereAtendente(linha)) {
                 r.situacao = S::SemAtendente;
                 return r;
             }
-        } else if (m_atendente > 0) {
-            InsereAtendenteAutomatico(r.autonum);
         }
-        if (m_config.ModoSenhaCliente && (!m_config.AtendenteAutomatico || m_atendente > 0) && m_cliente.isEmpty() &&
-            !entrada.cliente.codCli.isEmpty()) {
+        if (perguntaCliente) {
             m_cliente = PedeCliente ? PedeCliente(entrada.cliente.codCli) : QString();
             if (m_cliente.isEmpty()) {
                 ExcluiItem(r.autonum, r.documento, false);
@@ -691,20 +710,18 @@ QList<ComandaAberta> LancamentoComanda::ComandasAbertas(const QDate &inicio, con
     return abertasLidas(q);
 }
 
-Dialect::Comando LancamentoComanda::leituraAbertaDe(int numero, const QDate &inicio, const QDate &fim,
-                                                    bool deliveryTambem) const
+Dialect::Comando LancamentoComanda::leituraAbertaDe(int numero, const PeriodoAbertas &periodo) const
 {
     return leituraAbertas(QStringLiteral("N.NUM_COMANDA = ? AND N.FLG_TIPO_DOC = ? AND N.DATA >= ? AND N.DATA < ? "
                                          "AND (N.DELIVERYWEB IS NULL OR ? = 0)"),
-                          {numero, m_tipoDoc, QDateTime(inicio, QTime(0, 0)), QDateTime(fim.addDays(1), QTime(0, 0)),
-                           deliveryTambem ? 0 : 1},
+                          {numero, m_tipoDoc, QDateTime(periodo.inicio, QTime(0, 0)),
+                           QDateTime(periodo.fim.addDays(1), QTime(0, 0)), periodo.deliveryTambem ? 0 : 1},
                           1);
 }
 
-std::optional<ComandaAberta> LancamentoComanda::ComandaAbertaDe(int numero, const QDate &inicio, const QDate &fim,
-                                                                bool deliveryTambem)
+std::optional<ComandaAberta> LancamentoComanda::ComandaAbertaDe(int numero, const PeriodoAbertas &periodo)
 {
-    const Dialect::Comando k = leituraAbertaDe(numero, inicio, fim, deliveryTambem);
+    const Dialect::Comando k = leituraAbertaDe(numero, periodo);
     ResultadoSql q = m_dm.ExecutaSQL_2(k.sql, k.binds);
     const QList<ComandaAberta> uma = abertasLidas(q);
     if (uma.isEmpty())
@@ -712,22 +729,33 @@ std::optional<ComandaAberta> LancamentoComanda::ComandaAbertaDe(int numero, cons
     return uma.first();
 }
 
-TelaComanda LancamentoComanda::LeTela(int documento, int numeroAberta, const QDate &inicio, const QDate &fim,
-                                      bool deliveryTambem)
+QList<Dialect::Comando> LancamentoComanda::leiturasTela(int documento, std::optional<int> numeroTotal,
+                                                        int numeroAberta, const PeriodoAbertas &periodo) const
 {
     QList<Dialect::Comando> leituras{leituraItens(documento)};
-    if (!m_numero.isEmpty())
-        leituras << leituraTotal(numero());
-    leituras << leituraAbertaDe(numeroAberta, inicio, fim, deliveryTambem);
-    QList<ResultadoSql> lidos = m_dm.ExecutaJuntos(leituras);
+    if (numeroTotal)
+        leituras << leituraTotal(*numeroTotal);
+    leituras << leituraAbertaDe(numeroAberta, periodo);
+    return leituras;
+}
+
+TelaComanda LancamentoComanda::telaLida(QList<ResultadoSql> &lidos, bool comTotal)
+{
     TelaComanda t;
     t.itens = itensLidos(lidos.first());
-    if (!m_numero.isEmpty() && lidos[1].next())
+    if (comTotal && lidos[1].next())
         t.total = Valor::deBanco(lidos[1].value(0));
     const QList<ComandaAberta> aberta = abertasLidas(lidos.last());
     if (!aberta.isEmpty())
         t.aberta = aberta.first();
     return t;
+}
+
+TelaComanda LancamentoComanda::LeTela(int documento, int numeroAberta, const PeriodoAbertas &periodo)
+{
+    const std::optional<int> numeroTotal = m_numero.isEmpty() ? std::nullopt : std::optional<int>(numero());
+    QList<ResultadoSql> lidos = m_dm.ExecutaJuntos(leiturasTela(documento, numeroTotal, numeroAberta, periodo));
+    return telaLida(lidos, numeroTotal.has_value());
 }
 
 Dialect::Comando LancamentoComanda::leituraAbertas(const QString &filtro, QVariantList binds, int limite) const

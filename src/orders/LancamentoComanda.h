@@ -98,6 +98,14 @@ struct TelaComanda
     std::optional<ComandaAberta> aberta;
 };
 
+// The open list's period and filter on the order screen.
+struct PeriodoAbertas
+{
+    QDate inicio;
+    QDate fim;
+    bool deliveryTambem = false; // MostrarPedidoDelivery
+};
+
 // What the screen holds when an item is recorded.
 struct EntradaItem
 {
@@ -106,6 +114,10 @@ struct EntradaItem
     DadosCliente cliente;             // modes D and P
     std::optional<int> mesa;          // MesaSelecionada
     std::optional<int> ocupantes;     // Num_Ocupante
+    // Where given, what the screen shows after the item (TelaComanda) is read
+    // with the item's commit when the engine allows and nothing else is
+    // written after it.
+    std::optional<PeriodoAbertas> tela;
 };
 
 // The outcome of InsereComanda; its messages have been shown.
@@ -134,6 +146,7 @@ struct ItemGravado
     Valor preco;
     Valor total;
     Valor acrescimo;
+    std::optional<TelaComanda> tela; // read with the commit (EntradaItem::tela)
 
     bool gravado() const { return situacao == Situacao::Gravado; }
 };
@@ -198,11 +211,12 @@ public:
     const QString &tipoDoc() const { return m_tipoDoc; }
 
     // Hooks the screen and later parts plug in.
-    // Record digests: of the header (inside the transaction that writes the
-    // item, so a header never stands without it) and of the item (after the
-    // attendant is stamped).
+    // Record digests, inside the transaction that writes the item, so that
+    // neither a header nor an item ever stands without its own: of the
+    // header, and of the item. linha: the item's row with the digested
+    // columns (SelecaoDigestoItem) where its insert returned them, else null.
     std::function<void(int documento)> AutenticaCmdNota;
-    std::function<void(int documento, int numItem)> AutenticaCmdItem;
+    std::function<void(int documento, int numItem, const ResultadoSql *linha)> AutenticaCmdItem;
     // The employee dialog for an item's attendant: the employee identified,
     // 0 when none (dialog cancelled).
     std::function<int()> PedeAtendente;
@@ -286,12 +300,11 @@ public:
     QList<ComandaAberta> ComandasAbertas(const QDate &inicio, const QDate &fim, bool deliveryTambem);
     // The open-list row of one number of this screen's type, read alone
     // after an item changes it (nothing when it is no longer open).
-    std::optional<ComandaAberta> ComandaAbertaDe(int numero, const QDate &inicio, const QDate &fim,
-                                                 bool deliveryTambem);
+    std::optional<ComandaAberta> ComandaAbertaDe(int numero, const PeriodoAbertas &periodo);
     // What the screen shows after an item, read together (one round trip
     // where the engine allows): the document's grid, the number's total and
     // numeroAberta's open-list row.
-    TelaComanda LeTela(int documento, int numeroAberta, const QDate &inicio, const QDate &fim, bool deliveryTambem);
+    TelaComanda LeTela(int documento, int numeroAberta, const PeriodoAbertas &periodo);
 
     // ---- Item changes -----------------------------------------------------
     // F5 / after an item: asks the attendant of the item (see Part of the
@@ -360,9 +373,13 @@ private:
     static CabecalhoComanda cabecalhoDaLinha(const ResultadoSql &q);
     // Rows of the open list; filtro is code with ? placeholders, bound after the store.
     Dialect::Comando leituraAbertas(const QString &filtro, QVariantList binds, int limite) const;
-    Dialect::Comando leituraAbertaDe(int numero, const QDate &inicio, const QDate &fim, bool deliveryTambem) const;
+    Dialect::Comando leituraAbertaDe(int numero, const PeriodoAbertas &periodo) const;
     Dialect::Comando leituraItens(int documento) const;
     Dialect::Comando leituraTotal(int numero) const;
+    // LeTela's reads (the total only with numeroTotal) and the screen from their rows.
+    QList<Dialect::Comando> leiturasTela(int documento, std::optional<int> numeroTotal, int numeroAberta,
+                                         const PeriodoAbertas &periodo) const;
+    static TelaComanda telaLida(QList<ResultadoSql> &lidos, bool comTotal);
     std::optional<CabecalhoComanda> leCabecalho(int numero);
     int insereNota(int numero, const DadosCliente &cliente, const QDateTime &agora);
     std::optional<ItemGravado::Situacao> verificaOrcamento(const ConsultaProduto &produto, Valor quantidade,

@@ -122,7 +122,9 @@ TfrmAtendimento::TfrmAtendimento(TDMTULMA &dm, QString modo, const TConfigGeral 
 
     // Digests, the document check of quotes and the attendant dialog.
     m_lanc.AutenticaCmdNota = [&dm](int documento) { quelvo::AutenticaCmdNota(dm, documento); };
-    m_lanc.AutenticaCmdItem = [&dm](int documento, int item) { quelvo::AutenticaCmdItem(dm, documento, item); };
+    m_lanc.AutenticaCmdItem = [&dm](int documento, int item, const ResultadoSql *linha) {
+        quelvo::AutenticaCmdItem(dm, documento, item, linha);
+    };
     m_lanc.ValidaCpfCnpj = [](const QString &documento, bool juridica) {
         return juridica ? CnpjValido(documento) : CpfValido(documento);
     };
@@ -775,6 +777,11 @@ std::optional<LinhaItem> TfrmAtendimento::itemSelecionado() const
     return m_itens.at(i.row());
 }
 
+PeriodoAbertas TfrmAtendimento::periodoAbertas() const
+{
+    return {m_edInicial->date(), m_edFinal->date(), m_config.MostrarPedidoDelivery};
+}
+
 void TfrmAtendimento::mostraTotal()
 {
     if (m_lanc.campoNumero().isEmpty()) {
@@ -825,7 +832,7 @@ void TfrmAtendimento::AtualizaComandaAberta(int numero)
 {
     std::optional<ComandaAberta> c;
     try {
-        c = m_lanc.ComandaAbertaDe(numero, m_edInicial->date(), m_edFinal->date(), m_config.MostrarPedidoDelivery);
+        c = m_lanc.ComandaAbertaDe(numero, periodoAbertas());
     } catch (const Error &e) {
         MensagemErro(e.message());
         return;
@@ -1450,6 +1457,7 @@ void TfrmAtendimento::gravaItem()
     e.cliente = dadosCliente();
     e.mesa = m_mesa;
     e.ocupantes = m_ocupantes;
+    e.tela = periodoAbertas();
 
     using S = ItemGravado::Situacao;
     const int documentoAntes = m_lanc.cabecalho() ? m_lanc.cabecalho()->documento : 0;
@@ -1494,13 +1502,16 @@ void TfrmAtendimento::gravaItem()
     const int numero = r.numComanda > 0 ? r.numComanda : m_lanc.numero();
     const auto &cab = m_lanc.cabecalho();
     TelaComanda tela;
-    bool lida = false;
-    try {
-        tela = m_lanc.LeTela(cab ? cab->documento : 0, numero, m_edInicial->date(), m_edFinal->date(),
-                             m_config.MostrarPedidoDelivery);
-        lida = true;
-    } catch (const Error &err) {
-        MensagemErro(err.message());
+    bool lida = r.tela.has_value();
+    if (lida) {
+        tela = *r.tela;
+    } else {
+        try {
+            tela = m_lanc.LeTela(cab ? cab->documento : 0, numero, periodoAbertas());
+            lida = true;
+        } catch (const Error &err) {
+            MensagemErro(err.message());
+        }
     }
     mostraItens(tela.itens);
     for (int i = 0; i < m_itens.size(); ++i)

@@ -79,6 +79,7 @@ public:
     void ComandasAbertas();
     void AtualizaComandaAberta(int numero);
     void poeAberta(int numero, const std::optional<ComandaAberta> &c);
+    PeriodoAbertas periodoAbertas() const; // the open list's period and filter
     void LimpaTela();
     // Shows an employee ("000-NAME", then the comanda's date and final hour)
     // in lblFunc; only the date and hour when the employee is not found.

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quelvo {
@@ -86,6 +87,13 @@ TFrmPesquisaProd::TFrmPesquisaProd(TDMTULMA &dm, QWidget *owner, QDate hoje)
     m_status->setFrameShape(QFrame::StyledPanel);
     raiz->addWidget(m_status);
 
+    // Zero time: it fires once the events already queued are handled, so
+    // keys typed during a slow search make one search of the whole text.
+    m_pendente = new QTimer(this);
+    m_pendente->setSingleShot(true);
+    m_pendente->setInterval(0);
+    connect(m_pendente, &QTimer::timeout, this, &TFrmPesquisaProd::pesquisar);
+
     resize(760, 440);
 }
 
@@ -130,6 +138,8 @@ bool TFrmPesquisaProd::tecla(QKeyEvent *tecla)
     switch (tecla->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
+        if (m_pendente->isActive())
+            pesquisar();
         const QModelIndex atual = m_grade->currentIndex();
         if (atual.isValid())
             escolher(atual.row());
@@ -139,7 +149,7 @@ bool TFrmPesquisaProd::tecla(QKeyEvent *tecla)
     case Qt::Key_Backspace:
         if (!m_texto.isEmpty()) {
             m_texto.chop(1);
-            pesquisar();
+            pesquisaEmSeguida();
         }
         return true;
     default: break;
@@ -148,14 +158,23 @@ bool TFrmPesquisaProd::tecla(QKeyEvent *tecla)
     if (t.size() == 1 && t.at(0) >= QLatin1Char(' ') && t.at(0) <= QLatin1Char('z') &&
         !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         m_texto += t.toUpper();
-        pesquisar();
+        pesquisaEmSeguida();
         return true;
     }
     return false; // arrows and page keys move in the grid
 }
 
+bool TFrmPesquisaProd::PesquisaPendente() const { return m_pendente->isActive(); }
+
+void TFrmPesquisaProd::pesquisaEmSeguida()
+{
+    m_status->setText(QStringLiteral("Pesquisa: ") + m_texto);
+    m_pendente->start();
+}
+
 void TFrmPesquisaProd::pesquisar()
 {
+    m_pendente->stop();
     m_status->setText(QStringLiteral("Pesquisa: ") + m_texto);
     try {
         m_linhas = m_pesquisa.pesquisar(m_texto);

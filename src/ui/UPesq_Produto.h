@@ -10,6 +10,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 namespace quelvo {
 
@@ -17,7 +18,8 @@ class TDMTULMA;
 
 // The product search of the order screen: a borderless window in which the
 // attendant types part of a product's code, name, barcode or supplier
-// reference; the grid follows each key. Enter or a double click on a row
+// reference; the grid follows the keys (keys typed while a search still runs
+// are searched together, once). Enter or a double click on a row
 // chooses it (CodProd) and closes; Esc or "Sair" closes without a choice.
 //
 //   TFrmPesquisaProd pesquisa(dm, this);
@@ -34,6 +36,8 @@ public:
     // The typed text, upper-cased.
     QString TextoPesquisa() const { return m_texto; }
     const QList<ProdutoPesquisado> &Linhas() const { return m_linhas; }
+    // Whether typed keys wait for their search.
+    bool PesquisaPendente() const;
     QTableView *DBGrid1() const { return m_grade; }
 
 protected:
@@ -43,6 +47,7 @@ protected:
 private:
     bool tecla(class QKeyEvent *tecla);
     void pesquisar();
+    void pesquisaEmSeguida(); // once the keys already typed are taken
     void escolher(int linha);
 
     PesquisaProduto m_pesquisa;
@@ -55,6 +60,7 @@ private:
     ModeloLinhas *m_modelo;
     QLabel *m_status;
     QPushButton *m_sair;
+    QTimer *m_pendente;
     QPoint m_arrasto;
     bool m_arrastando = false;
 };

@@ -88,7 +88,7 @@ class TestConexaoPerdida : public QObject
         LancamentoComanda lc(*m_estacao, QStringLiteral("C"), 1, 256, config(), {}, [] { return Agora; });
         TDMTULMA *dm = m_estacao.get();
         lc.AutenticaCmdNota = [dm](int documento) { AutenticaCmdNota(*dm, documento); };
-        lc.AutenticaCmdItem = [dm](int documento, int item) { AutenticaCmdItem(*dm, documento, item); };
+        lc.AutenticaCmdItem = [dm](int documento, int item, const ResultadoSql *linha) { AutenticaCmdItem(*dm, documento, item, linha); };
         return lc;
     }
     ConsultaProduto consulta()
@@ -196,12 +196,12 @@ private slots:
         const int numero = ++m_numero;
         const auto digestoItem = lc.AutenticaCmdItem;
         bool derrubou = false;
-        lc.AutenticaCmdItem = [&](int documento, int item) {
+        lc.AutenticaCmdItem = [&](int documento, int item, const ResultadoSql *linha) {
             if (!derrubou) {
                 derrubou = true;
                 derruba();
             }
-            digestoItem(documento, item);
+            digestoItem(documento, item, linha);
         };
         lc.InicializaComanda(QString::number(numero));
         ConsultaProduto cp = consulta();

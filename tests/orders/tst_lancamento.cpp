@@ -364,29 +364,32 @@ private slots:
         }
         LancamentoComanda lc = lancamento();
         lc.AutenticaCmdNota = [this](int doc) { AutenticaCmdNota(*m_dm, doc); };
-        lc.AutenticaCmdItem = [this](int doc, int item) { AutenticaCmdItem(*m_dm, doc, item); };
+        lc.AutenticaCmdItem = [this](int doc, int item, const ResultadoSql *linha) { AutenticaCmdItem(*m_dm, doc, item, linha); };
         QVERIFY(grava(lc, QStringLiteral("77"), QStringLiteral("1"), QStringLiteral("1")).gravado());
         ConsultaProduto cp = consulta();
         QVERIFY(cp.BuscaProduto(QStringLiteral("1")));
         EntradaItem e;
         e.quantidade = QStringLiteral("2");
+        e.tela = PeriodoAbertas{QDate(2000, 1, 1), QDate(2099, 12, 31), true};
         m_dm->zeraContagem();
         if (rede)
             rede->zera();
         const ItemGravado r = lc.InsereComanda(cp, e);
         QVERIFY(r.gravado());
-        const TelaComanda tela = lc.LeTela(r.documento, 77, QDate(2000, 1, 1), QDate(2099, 12, 31), true);
+        const bool postgres = TestDatabase::isPostgres();
+        QCOMPARE(r.tela.has_value(), postgres);
+        const TelaComanda tela = r.tela ? *r.tela : lc.LeTela(r.documento, 77, *e.tela);
         QCOMPARE(tela.itens.size(), 2);
         QCOMPARE(tela.total.texto(2, QLatin1Char('.')), QStringLiteral("1.50"));
         QVERIFY(tela.aberta && tela.aberta->numComanda == 77);
         const TDMTULMA::Contagem c = m_dm->contagem();
         // PostgreSQL, one round trip each: the transaction with its lock and
         // the read of blocked number, header and item number; the item with
-        // the final hour; its digest read; its digest written; the commit;
-        // grid, total and open-list row. SQLite: one statement at a time.
-        const bool postgres = TestDatabase::isPostgres();
-        QCOMPARE(c.comandos, 10);
-        QCOMPARE(c.idasEVoltas, postgres ? 6 : 10);
+        // the final hour, returning what its digest covers; the digest, the
+        // commit, and the grid, total and open-list row. SQLite: one
+        // statement at a time, the digest read among them.
+        QCOMPARE(c.comandos, postgres ? 9 : 10);
+        QCOMPARE(c.idasEVoltas, postgres ? 3 : 10);
         if (rede)
             QCOMPARE(rede->idasEVoltas(), c.idasEVoltas);
         QCOMPARE(roteiro.textos(), QStringList{});
@@ -403,7 +406,7 @@ private slots:
         LancamentoComanda lc = lancamento();
         QList<int> digeridos;
         lc.AutenticaCmdNota = [&](int doc) { digeridos << doc; };
-        lc.AutenticaCmdItem = [&](int doc, int item) { digeridos << doc << item; };
+        lc.AutenticaCmdItem = [&](int doc, int item, const ResultadoSql *) { digeridos << doc << item; };
         const ItemGravado r = grava(lc, QStringLiteral("15"), QStringLiteral("1"), QStringLiteral("3"));
         QCOMPARE(roteiro.textos(), QStringList{});
         QVERIFY(r.gravado());

@@ -130,7 +130,7 @@ private slots:
         MensagensRoteiro roteiro;
         LancamentoComanda lc(dm, QStringLiteral("C"), 1, 256, config(), {}, [] { return Agora; });
         lc.AutenticaCmdNota = [&dm](int documento) { AutenticaCmdNota(dm, documento); };
-        lc.AutenticaCmdItem = [&dm](int documento, int item) { AutenticaCmdItem(dm, documento, item); };
+        lc.AutenticaCmdItem = [&dm](int documento, int item, const ResultadoSql *linha) { AutenticaCmdItem(dm, documento, item, linha); };
         // The order screen's sequence: number, product, quantity.
         const auto item = [&]() -> S {
             try {

@@ -978,7 +978,7 @@ private slots:
         const TDMTULMA::Contagem c = m_dm->contagem();
         QCOMPARE(itensDe(45).size(), 2);
         QCOMPARE(w<QLabel>(frm.get(), "lbTotal")->text(), QStringLiteral("8,67"));
-        QCOMPARE(c.idasEVoltas, TestDatabase::isPostgres() ? 6 : 10);
+        QCOMPARE(c.idasEVoltas, TestDatabase::isPostgres() ? 3 : 10);
         QCOMPARE(caixas.textos(), QStringList());
         m_dm->ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = 45"));
     }

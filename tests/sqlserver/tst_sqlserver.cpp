@@ -276,7 +276,7 @@ private slots:
         banco.tabelasDeclaradas();
         for (const char *trecho : {"FROM CONFIGURACAO", "FROM PRODUTO WHERE COD_LOJA",
                                    "SELECT NUM_COMANDA, DATA, CNPJ_CPF, CONTATO, COO, ECF FROM CMD_NOTA",
-                                   "SELECT I.NUM_COMANDA, I.DATA, I.NUM_ITEM", "FROM DEPARTAMENTO", "FROM FUNCIONARIO",
+                                   "SELECT I.AUTONUM, I.NUM_COMANDA, I.DATA", "FROM DEPARTAMENTO", "FROM FUNCIONARIO",
                                    "FROM SENHA", "FROM CONDICAO_PRECO", "FROM CLIENTE"})
             banco.umaLinha(QLatin1String(trecho));
         TDMTULMA dm(sqlServer(), QStringLiteral("estacao"));
@@ -298,7 +298,7 @@ private slots:
         // ---- Order path ----------------------------------------------------
         LancamentoComanda lc(dm, QStringLiteral("C"), 1, 256, config, {}, relogio);
         lc.AutenticaCmdNota = [&dm](int documento) { AutenticaCmdNota(dm, documento); };
-        lc.AutenticaCmdItem = [&dm](int documento, int item) { AutenticaCmdItem(dm, documento, item); };
+        lc.AutenticaCmdItem = [&dm](int documento, int item, const ResultadoSql *linha) { AutenticaCmdItem(dm, documento, item, linha); };
         banco.secao(QStringLiteral("order screen: comanda number typed"));
         QCOMPARE(lc.InicializaComanda(QStringLiteral("5")), LancamentoComanda::Abertura::Nova);
         banco.secao(QStringLiteral("order screen: product code typed"));
@@ -313,7 +313,7 @@ private slots:
         lc.ShowItems(item.documento);
         lc.SomaTotal();
         lc.ComandasAbertas(agora.date().addDays(-1), agora.date(), false);
-        lc.ComandaAbertaDe(5, agora.date().addDays(-1), agora.date(), false);
+        lc.ComandaAbertaDe(5, PeriodoAbertas{agora.date().addDays(-1), agora.date(), false});
         banco.secao(QStringLiteral("order screen: table, observation, attendant, price condition"));
         lc.InsereMesa(3, 2);
         lc.ChkMesaFechada(item.documento);

@@ -158,14 +158,18 @@ private slots:
         w.show();
         auto *grade = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
         auto *status = w.findChild<QLabel *>(QStringLiteral("StatusBar1"));
-        QTest::keyClicks(grade, QStringLiteral("queijx"));
+        const auto digita = [&](const QString &teclas) {
+            QTest::keyClicks(grade, teclas);
+            QTRY_VERIFY(!w.PesquisaPendente());
+        };
+        digita(QStringLiteral("queijx"));
         QCOMPARE(status->text(), QStringLiteral("Pesquisa: QUEIJX"));
         QCOMPARE(grade->model()->rowCount(), 0);
         QTest::keyClick(grade, Qt::Key_Backspace);
         QCOMPARE(status->text(), QStringLiteral("Pesquisa: QUEIJ"));
-        QCOMPARE(grade->model()->rowCount(), 3);
+        QTRY_COMPARE(grade->model()->rowCount(), 3);
         // Characters past "z" are not search text.
-        QTest::keyClicks(grade, QStringLiteral("{~"));
+        digita(QStringLiteral("{~"));
         QCOMPARE(w.TextoPesquisa(), QStringLiteral("QUEIJ"));
         // Ordered by description; the grid on the nearest row.
         QCOMPARE(grade->model()->index(0, 1).data().toString(), QStringLiteral("BOLO DE QUEIJO"));
@@ -175,6 +179,44 @@ private slots:
         QTest::keyClick(grade, Qt::Key_Up);
         QTest::keyClick(grade, Qt::Key_Return);
         QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(w.CodProd(), QStringLiteral("1"));
+    }
+
+    // Keys that arrive while a search runs are searched together: one search
+    // of the whole text, however many keys waited. Enter searches what is
+    // still waiting before it chooses.
+    void productWindowSkipsStaleKeys()
+    {
+        TFrmPesquisaProd w(*m_dm);
+        w.show();
+        auto *grade = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        const auto posta = [&](const QString &teclas) {
+            m_dm->zeraContagem();
+            for (const QChar c : teclas)
+                QCoreApplication::postEvent(grade, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)));
+        };
+        // The first search also looks for the search index, once.
+        QTest::keyClick(grade, Qt::Key_X);
+        QTRY_VERIFY(!w.PesquisaPendente());
+        QTest::keyClick(grade, Qt::Key_Backspace);
+        QTRY_VERIFY(!w.PesquisaPendente());
+        posta(QStringLiteral("queijo minas"));
+        QTRY_VERIFY(!w.PesquisaPendente() && w.TextoPesquisa() == QLatin1String("QUEIJO MINAS"));
+        const qint64 todas = m_dm->contagem().comandos;
+        // The same text's search alone, after another one.
+        QTest::keyClick(grade, Qt::Key_Backspace);
+        QTRY_VERIFY(!w.PesquisaPendente());
+        posta(QStringLiteral("s"));
+        QTRY_VERIFY(!w.PesquisaPendente() && w.TextoPesquisa() == QLatin1String("QUEIJO MINAS"));
+        QVERIFY(todas > 0);
+        QCOMPARE(todas, m_dm->contagem().comandos);
+        QCOMPARE(grade->model()->rowCount(), 1);
+        // Typed and chosen before their search ran: Enter searches first.
+        for (int i = 0; i < 12; ++i)
+            QTest::keyClick(grade, Qt::Key_Backspace);
+        QTest::keyClicks(grade, QStringLiteral("pao"));
+        QVERIFY(w.PesquisaPendente());
+        QTest::keyClick(grade, Qt::Key_Return);
         QCOMPARE(w.CodProd(), QStringLiteral("1"));
     }
 
@@ -191,7 +233,7 @@ private slots:
         w.show();
         auto *grade = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
         QTest::keyClicks(grade, QStringLiteral("1"));
-        QCOMPARE(grade->model()->rowCount(), 1);
+        QTRY_COMPARE(grade->model()->rowCount(), 1);
         if (porEsc)
             QTest::keyClick(grade, Qt::Key_Escape);
         else
@@ -206,7 +248,7 @@ private slots:
         w.show();
         auto *grade = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
         QTest::keyClicks(grade, QStringLiteral("minas"));
-        QCOMPARE(grade->model()->rowCount(), 1);
+        QTRY_COMPARE(grade->model()->rowCount(), 1);
         const QRect r = grade->visualRect(grade->model()->index(0, 1));
         QVERIFY(r.isValid());
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
