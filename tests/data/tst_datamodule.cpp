@@ -80,6 +80,57 @@ private slots:
         m_dm->ExecutaSQL(QStringLiteral("DELETE FROM CART_BLOQUEIO WHERE COD_CARTELA >= 900"));
     }
 
+    // A write that waits for the transaction's next statement, and reads
+    // that travel with the commit: the write fails the transaction with
+    // it; reads that fail once the commit went through take nothing back.
+    void writesAndReadsAroundTheCommit_data()
+    {
+        QTest::addColumn<QString>("adiado");
+        QTest::addColumn<QString>("leitura");
+        QTest::addColumn<bool>("confirmada");
+        QTest::newRow("all go through") << QStringLiteral("UPDATE LOJA SET NOME_REDUZIDO = 'DEPOIS' WHERE COD_LOJA = ?")
+                                        << QStringLiteral("SELECT NOME_REDUZIDO FROM LOJA WHERE COD_LOJA = ?") << true;
+        QTest::newRow("the write fails")
+            << QStringLiteral("UPDATE TABELA_QUE_NAO_EXISTE SET X = 1 WHERE Y = ?")
+            << QStringLiteral("SELECT NOME_REDUZIDO FROM LOJA WHERE COD_LOJA = ?") << false;
+        QTest::newRow("the read fails after the commit")
+            << QStringLiteral("UPDATE LOJA SET NOME_REDUZIDO = 'DEPOIS' WHERE COD_LOJA = ?")
+            << QStringLiteral("SELECT X FROM TABELA_QUE_NAO_EXISTE WHERE Y = ?") << true;
+    }
+    void writesAndReadsAroundTheCommit()
+    {
+        QFETCH(QString, adiado);
+        QFETCH(QString, leitura);
+        QFETCH(bool, confirmada);
+        const auto nome = [this] {
+            ResultadoSql q = m_dm->ExecutaSQL_2(QStringLiteral("SELECT NOME_REDUZIDO FROM LOJA WHERE COD_LOJA = 1"));
+            return q.next() ? q.value(0).toString() : QString();
+        };
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE LOJA SET NOME_REDUZIDO = 'ANTES' WHERE COD_LOJA = 1"));
+        std::optional<QString> lido;
+        bool falhou = false;
+        try {
+            m_dm->Serializado(QStringLiteral("teste"), [&] {
+                m_dm->ExecutaSQL(QStringLiteral("UPDATE LOJA SET NOME_REDUZIDO = 'MEIO' WHERE COD_LOJA = 1"));
+                m_dm->ExecutaAdiado(adiado, {1});
+                m_dm->LeAoConfirmar({{leitura, {1}}}, [&](QList<ResultadoSql> &r) {
+                    lido = r.first().next() ? r.first().value(0).toString() : QString();
+                });
+            });
+        } catch (const Error &) {
+            falhou = true;
+        }
+        QCOMPARE(falhou, !confirmada);
+        QCOMPARE(nome(), confirmada ? QStringLiteral("DEPOIS") : QStringLiteral("ANTES"));
+        // Read with the commit where the engine takes statements together.
+        const bool juntos = m_dm->dialect().juntaComandos() && confirmada && !leitura.contains(QLatin1String("NAO_EXISTE"));
+        QCOMPARE(lido.has_value(), juntos);
+        if (lido)
+            QCOMPARE(*lido, QStringLiteral("DEPOIS"));
+        // And the connection goes on.
+        QCOMPARE(nome(), confirmada ? QStringLiteral("DEPOIS") : QStringLiteral("ANTES"));
+    }
+
     void unreachableDatabase()
     {
         ConnectionSettings bad = m_banco->db().settings();
