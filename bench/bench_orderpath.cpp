@@ -233,7 +233,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\norder path of one item (%s, seed %u); goals: shop / empty <= 1.2, path / bare insert <= 5\n",
+    std::printf("\norder path of one item (%s, seed %u); goals: shop / empty <= 1.2, path / bare insert <= 3\n",
                 qPrintable(run->size.name), run->seed);
     for (const char *engineName : {"sqlite", "postgres"}) {
         const QString engine = QLatin1String(engineName);
