@@ -14,6 +14,7 @@
 #include "uBloqueiaComanda.h"
 #include "uCadTerminal.h"
 #include "uClassificaLista.h"
+#include "unObsCmd.h"
 #include "uDMImpressao.h"
 #include "uDMTULMA.h"
 #include "uPortaImpressao.h"
@@ -164,7 +165,11 @@ void TfrmQuelvo::criaMenu()
         if (bancoDisponivel())
             TfrmCadTerminal::abrir(this, *m_dm);
     });
-    for (const char *nome : {"ObservaoParaItem1", "ManutenodePreoKit1", "ManutenodePreoKit2", "Kit1",
+    ligar("ObservaoParaItem1", [this] {
+        if (bancoDisponivel())
+            TfrmCadObservacao::abrir(this, *m_dm);
+    });
+    for (const char *nome : {"ManutenodePreoKit1", "ManutenodePreoKit2", "Kit1",
                              "RastreamentodeComandas1", "Oramento1", "Cancelamentos1", "erminais2",
                              "RelatriodoCondomnio1", "RelatriodeTicketmdioporMesa1", "AnlisedeProdutoPorMesa1",
                              "RelatriodeComandasAbertas1", "ProdutosVendidos1", "AtualizarSistema1"})

@@ -16,3 +16,9 @@ add_library(quelvo_registries_cadastros STATIC
 target_include_directories(quelvo_registries_cadastros PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(quelvo_registries_cadastros PUBLIC quelvo_common quelvo_registries_cadastros_core
   quelvo_ui_registro Qt6::Widgets)
+
+# The ready-made observations, searched through the order screen's picker.
+add_library(quelvo_registries_observacao STATIC unObsCmd.h unObsCmd.cpp)
+target_include_directories(quelvo_registries_observacao PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(quelvo_registries_observacao PUBLIC quelvo_common quelvo_ui_registro quelvo_orders_pickers
+  Qt6::Widgets)
