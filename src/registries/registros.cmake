@@ -1,7 +1,6 @@
 # Station registry and print lists.
 add_library(quelvo_registries_cadastros_core STATIC
   CadastroTerminal.h CadastroTerminal.cpp
-  CadastroLista.h
 )
 target_include_directories(quelvo_registries_cadastros_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(quelvo_registries_cadastros_core PUBLIC quelvo_common quelvo_platform quelvo_data

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "JanelaRegistro.h"
-
-class QLineEdit;
+#include "JanelaRegistroTexto.h"
 
 namespace quelvo {
 
@@ -10,7 +8,7 @@ namespace quelvo {
 // main window opens it modally:
 //
 //   TfrmClassificaLista::abrir(this, *dm);
-class TfrmClassificaLista : public JanelaRegistro
+class TfrmClassificaLista : public JanelaRegistroTexto
 {
     Q_OBJECT
 public:
@@ -19,18 +17,10 @@ public:
     static void abrir(QWidget *pai, TDMTULMA &dm);
 
     // Shows the list of that code (nothing for 0 or a code not found).
-    void CarregaLista(int codigo);
-
-public slots:
-    void TBVisulizarClick() override;
+    void CarregaLista(int codigo) { Carrega(codigo); }
 
 protected:
-    bool ValidaSalvar() override;
-    void NovoPadrao() override;
-    void showEvent(QShowEvent *e) override;
-
-private:
-    QLineEdit *edDescricao;
+    int Pesquisa() override;
 };
 
 } // namespace quelvo

@@ -1,18 +1,15 @@
 #pragma once
 
-#include "JanelaRegistro.h"
-
-class QLineEdit;
+#include "JanelaRegistroTexto.h"
 
 namespace quelvo {
 
 // "Cadastro de Observação": the ready-made observations (CMD_OBS) the order
-// screen offers for its items. The main window opens it modally:
+// screen offers for its items, searched through the order screen's own list
+// of them. The main window opens it modally:
 //
 //   TfrmCadObservacao::abrir(this, *dm);
-//
-// Unlike the other registries, Enter does not move to the next control.
-class TfrmCadObservacao : public JanelaRegistro
+class TfrmCadObservacao : public JanelaRegistroTexto
 {
     Q_OBJECT
 public:
@@ -21,18 +18,10 @@ public:
     static void abrir(QWidget *pai, TDMTULMA &dm);
 
     // Shows the observation of that code (nothing for 0 or a code not found).
-    void CarregaObservacao(int codigo);
-
-public slots:
-    void TBVisulizarClick() override;
+    void CarregaObservacao(int codigo) { Carrega(codigo); }
 
 protected:
-    bool ValidaSalvar() override;
-    void NovoPadrao() override;
-    void showEvent(QShowEvent *e) override;
-
-private:
-    QLineEdit *edDescricao;
+    int Pesquisa() override;
 };
 
 } // namespace quelvo

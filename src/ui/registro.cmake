@@ -11,6 +11,7 @@ add_library(quelvo_ui_registro STATIC
   TecladoRegistro.h TecladoRegistro.cpp
   GrupoOpcoes.h GrupoOpcoes.cpp
   JanelaRegistro.h JanelaRegistro.cpp
+  JanelaRegistroTexto.h JanelaRegistroTexto.cpp
   JanelaPesquisaRegistro.h JanelaPesquisaRegistro.cpp
 )
 target_include_directories(quelvo_ui_registro PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

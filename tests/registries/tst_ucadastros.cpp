@@ -40,13 +40,7 @@ class TestUCadastros : public QObject
     // Runs passo in the search window the next action opens, then closes it.
     void naPesquisa(std::function<void(QWidget *, QLineEdit *, QTableView *)> passo)
     {
-        QTimer::singleShot(0, this, [passo] {
-            const auto fecha = qScopeGuard([] {
-                if (QWidget *w = QApplication::activeModalWidget())
-                    w->close();
-            });
-            QWidget *p = QApplication::activeModalWidget();
-            QVERIFY(p);
+        quelvo::test::naJanelaModal(this, [passo](QWidget *p) {
             passo(p, p->findChild<QLineEdit *>(QStringLiteral("EditPesquisa")),
                   p->findChild<QTableView *>(QStringLiteral("DBGrid")));
         });

@@ -6,9 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTableView>
-#include <QTimer>
 #include <QtTest>
 
 using namespace quelvo;
@@ -38,16 +36,10 @@ class TestUObservacao : public QObject
         ResultadoSql q = dm().ExecutaSQL_2(QStringLiteral("SELECT COD_OBS FROM CMD_OBS WHERE OBSERVACAO = ?"), {texto});
         return q.next() ? q.value(0).toInt() : 0;
     }
-    // Runs passo in the observation picker the next action opens, then closes it.
+    // Runs passo in the observation list the next action opens, then closes it.
     void naPesquisa(std::function<void(QWidget *, QTableView *)> passo)
     {
-        QTimer::singleShot(0, this, [passo] {
-            const auto fecha = qScopeGuard([] {
-                if (QWidget *w = QApplication::activeModalWidget())
-                    w->close();
-            });
-            QWidget *p = QApplication::activeModalWidget();
-            QVERIFY(p);
+        quelvo::test::naJanelaModal(this, [passo](QWidget *p) {
             QCOMPARE(p->windowTitle(), QStringLiteral("Observação"));
             passo(p, p->findChild<QTableView *>(QStringLiteral("DBGrid1")));
         });
