@@ -46,8 +46,9 @@ class TestUObservacao : public QObject
     }
 
 private slots:
-    void init() { m_banco = std::make_unique<BancoTeste>(); }
-    void cleanup() { m_banco.reset(); }
+    void initTestCase() { m_banco = std::make_unique<BancoTeste>(); }
+    void cleanupTestCase() { m_banco.reset(); }
+    void init() { dm().ExecutaSQL(QStringLiteral("DELETE FROM CMD_OBS")); }
 
     void incluiAlteraExclui()
     {
