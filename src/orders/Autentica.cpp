@@ -114,16 +114,47 @@ bool CmdNotaEmDia(const ResultadoSql &q)
     return d && !guardado.isNull() && guardado.toLongLong() == qint64(*d);
 }
 
+// The digested columns of items, the item's own under the alias I.
+const QString LeituraItem =
+    QStringLiteral("SELECT I.AUTONUM, I.NUM_COMANDA, I.DATA, I.NUM_ITEM, I.COD_PROD, P.DESCRICAO, P.FLG_UNIDADE_VENDA, "
+                   "P.FLG_SITUACAO_TRIB, S.PERCENTUAL AS VLR_ICMS, I.VLR_QTDE, I.VLR_PRECO, I.VLR_TOTAL, "
+                   "I.CHK_CANCELADO FROM (CMD_ITEM I LEFT JOIN PRODUTO P ON I.COD_PROD = P.COD_PROD) "
+                   "LEFT JOIN ICMS S ON P.COD_ICMS = S.COD_ICMS WHERE ");
+
 double AutenticaCmdItem(TDMTULMA &dm, int Documento, int Item)
 {
-    return AutenticaTable(
-        dm, QStringLiteral("CMD_ITEM"),
-        QStringLiteral("SELECT I.NUM_COMANDA, I.DATA, I.NUM_ITEM, I.COD_PROD, P.DESCRICAO, P.FLG_UNIDADE_VENDA, "
-                       "P.FLG_SITUACAO_TRIB, S.PERCENTUAL AS VLR_ICMS, I.VLR_QTDE, I.VLR_PRECO, I.VLR_TOTAL, "
-                       "I.CHK_CANCELADO FROM (CMD_ITEM I LEFT JOIN PRODUTO P ON I.COD_PROD = P.COD_PROD) "
-                       "LEFT JOIN ICMS S ON P.COD_ICMS = S.COD_ICMS WHERE I.DOCUMENTO = ? AND I.NUM_ITEM = ?"),
-        {Documento, Item}, QStringLiteral("UPDATE CMD_ITEM SET AUTENTICA = ? WHERE DOCUMENTO = ? AND NUM_ITEM = ?"),
-        {Documento, Item}, camposItem());
+    return AutenticaTable(dm, QStringLiteral("CMD_ITEM"),
+                          LeituraItem + QStringLiteral("I.DOCUMENTO = ? AND I.NUM_ITEM = ?"), {Documento, Item},
+                          QStringLiteral("UPDATE CMD_ITEM SET AUTENTICA = ? WHERE DOCUMENTO = ? AND NUM_ITEM = ?"),
+                          {Documento, Item}, camposItem());
+}
+
+void AutenticaCmdItens(TDMTULMA &dm, const QString &filtro, const QVariantList &binds)
+{
+    if (!dm.temColuna(QStringLiteral("CMD_ITEM"), QStringLiteral("AUTENTICA")))
+        return;
+    ResultadoSql q = dm.ExecutaSQL_2(LeituraItem + QLatin1Char('(') + filtro + QStringLiteral(") ORDER BY I.AUTONUM"),
+                                     binds);
+    const QList<CampoAutenticado> campos = camposItem();
+    QList<Dialect::Comando> gravacoes;
+    qint64 anterior = -1;
+    while (q.next()) {
+        const qint64 autonum = q.value(0).toLongLong();
+        // A product kept by several stores: its first row, as one item's
+        // digest reads it.
+        if (autonum == anterior)
+            continue;
+        anterior = autonum;
+        const std::optional<double> d = DigestoLinha(q, campos);
+        if (!d)
+            throw Error(QStringLiteral("Erro ao executar comando\rCMD_ITEM: coluna ausente"));
+        gravacoes << Dialect::Comando{QStringLiteral("UPDATE CMD_ITEM SET AUTENTICA = ? WHERE AUTONUM = ?"),
+                                      {qint64(*d), autonum}};
+    }
+    if (gravacoes.size() == 1)
+        dm.ExecutaSQL(gravacoes.first().sql, gravacoes.first().binds);
+    else if (!gravacoes.isEmpty())
+        dm.ExecutaJuntos(gravacoes);
 }
 
 } // namespace quelvo

@@ -68,4 +68,9 @@ double AutenticaCmdNota(TDMTULMA &dm, int Documento);
 // CMD_ITEM.AUTENTICA.
 double AutenticaCmdItem(TDMTULMA &dm, int Documento, int Item);
 
+// The same digest on every item that filtro selects (a condition on the
+// item's alias I, values bound from binds): one read, the updates sent
+// together, each row addressed by its AUTONUM.
+void AutenticaCmdItens(TDMTULMA &dm, const QString &filtro, const QVariantList &binds);
+
 } // namespace quelvo
