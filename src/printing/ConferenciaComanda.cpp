@@ -1,6 +1,7 @@
 #include "ConferenciaComanda.h"
 
 #include "Error.h"
+#include "GestaoComanda.h"
 #include "Mensagens.h"
 #include "uDMImpressao.h"
 #include "uDMTULMA.h"
@@ -19,9 +20,6 @@ QString linha(QChar c) { return QString(40, c); }
 QString esquerda(const QString &s, int n) { return s.leftJustified(n, QLatin1Char(' '), false); }
 // Right-aligned in n; a wider value widens the line.
 QString direita(const QString &s, int n) { return s.rightJustified(n, QLatin1Char(' '), false); }
-
-// A plain message, captioned with the program's name.
-void Aviso(const QString &texto) { Mensagens::atual().mostrar(Mensagens::Tipo::Informacao, QStringLiteral("Quelvo"), texto); }
 
 // Thousandths divided by a whole number, to cents, half away from zero.
 Valor divideEmCentavos(Valor v, int n)
@@ -121,8 +119,7 @@ QStringList ConferenciaComanda::Texto(Layout layout, const QList<ItemConferencia
         servico += i.acrescimo;
     }
     // The service down to whole cents; the total to cents.
-    const qint64 m = servico.emMilesimos();
-    servico = Valor::milesimos(m - ((m % 10) + 10) % 10);
+    servico = CentavosAbaixo(servico);
     const Valor total = divideEmCentavos(subtotal + servico, 1);
 
     t << QString() << QString();
@@ -159,7 +156,7 @@ bool ConferenciaComanda::Imprime(Layout layout, const PedidoConferencia &pedido)
     try {
         const QList<ItemConferencia> itens = Itens(layout, pedido.documento, pedido.codVinculo);
         if (itens.isEmpty()) {
-            Aviso(QStringLiteral("Nenhum item para ser impresso."));
+            MensagemSimples(QStringLiteral("Nenhum item para ser impresso."));
             return false;
         }
         QString razao;
@@ -174,13 +171,13 @@ bool ConferenciaComanda::Imprime(Layout layout, const PedidoConferencia &pedido)
         QStringList linhas = Texto(layout, itens, comandas, pedido.rateio, razao);
         m_imp.ImprimirTexto(linhas, pedido.impressora);
     } catch (const Error &e) {
-        Aviso(e.message());
+        MensagemSimples(e.message());
         return false;
     } catch (const std::exception &e) {
-        Aviso(QString::fromLocal8Bit(e.what()));
+        MensagemSimples(QString::fromLocal8Bit(e.what()));
         return false;
     }
-    Aviso(QStringLiteral("Impressão realizada com sucesso!"));
+    MensagemSimples(QStringLiteral("Impressão realizada com sucesso!"));
     return true;
 }
 

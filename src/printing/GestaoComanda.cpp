@@ -51,6 +51,17 @@ struct ComandaAlterada
 
 } // namespace
 
+Valor CentavosAbaixo(Valor v)
+{
+    const qint64 m = v.emMilesimos();
+    return Valor::milesimos(m - ((m % 10) + 10) % 10);
+}
+
+void MensagemSimples(const QString &texto)
+{
+    Mensagens::atual().mostrar(Mensagens::Tipo::Informacao, QStringLiteral("Quelvo"), texto);
+}
+
 QString GrupoComandas::comandas(const QString &separador) const
 {
     QString s;
@@ -165,9 +176,7 @@ ComandaGestao GestaoComanda::AchaCartao(int numero)
         }
         c.itens << i;
     }
-    // Down to whole cents, as the cashier charges it.
-    const qint64 m = servico.emMilesimos();
-    c.servico = Valor::milesimos(m - ((m % 10) + 10) % 10);
+    c.servico = CentavosAbaixo(servico);
     return c;
 }
 

@@ -15,6 +15,11 @@ namespace quelvo {
 
 class TDMTULMA;
 
+// A service sum as the cashier charges it: down to whole cents.
+Valor CentavosAbaixo(Valor v);
+// A plain message, captioned with the program's name.
+void MensagemSimples(const QString &texto);
+
 // One row of the management grid (qrGridCmd): an open item of an open note.
 struct ItemGestao
 {

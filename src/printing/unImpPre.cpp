@@ -391,13 +391,10 @@ void TfmImpPre::changeEvent(QEvent *evento)
 
 void TfmImpPre::edCartEnter()
 {
-    QString texto = edCart->text();
-    if (!m_geral.PrefixoComanda.isEmpty())
-        texto = texto.startsWith(m_geral.PrefixoComanda) ? SomenteDigitos(texto) : QStringLiteral("0");
-    const QString digitos = SomenteDigitos(texto).trimmed();
-    if (digitos.isEmpty())
+    // With a prefix, a number typed without it is comanda 0.
+    const QString numero = GestaoComanda::NumeroDigitado(edCart->text(), m_geral.PrefixoComanda);
+    if (numero.isEmpty())
         return;
-    const QString numero = GestaoComanda::NumeroDigitado(digitos, QString());
     edCart->setText(numero);
     AchaCartao(numero);
     DBGrid1->setFocus();
@@ -666,8 +663,7 @@ void TfmImpPre::edEscolhaEnter()
             adicionaAoGrupo(n);
             return;
         }
-    Mensagens::atual().mostrar(Mensagens::Tipo::Informacao, QStringLiteral("Quelvo"),
-                               QStringLiteral("Comanda não encontrada."));
+    MensagemSimples(QStringLiteral("Comanda não encontrada."));
 }
 
 void TfmImpPre::desagrupa()
