@@ -373,18 +373,14 @@ void TfmImpPre::TrataFormulario(const QString &sTipo)
     PageComanda->setCurrentWidget(tsComanda);
 }
 
+// The mode is applied when the window shows, not at every activation: the
+// boxes and dialogs an operation opens would otherwise send the window back
+// to the comanda tab and field in the middle of it.
 void TfmImpPre::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
     TrataFormulario(sTipoForm);
     edCart->setFocus();
-}
-
-void TfmImpPre::changeEvent(QEvent *evento)
-{
-    QDialog::changeEvent(evento);
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
-        TrataFormulario(sTipoForm);
 }
 
 // ---- Look-up -----------------------------------------------------------------------------

@@ -51,7 +51,6 @@ public:
 
 protected:
     bool eventFilter(QObject *alvo, QEvent *evento) override;
-    void changeEvent(QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
 
 private:
