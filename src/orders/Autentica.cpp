@@ -114,17 +114,19 @@ bool CmdNotaEmDia(const ResultadoSql &q)
     return d && !guardado.isNull() && guardado.toLongLong() == qint64(*d);
 }
 
-// The digested columns of items, the item's own under the alias I.
-const QString LeituraItem =
-    QStringLiteral("SELECT I.AUTONUM, I.NUM_COMANDA, I.DATA, I.NUM_ITEM, I.COD_PROD, P.DESCRICAO, P.FLG_UNIDADE_VENDA, "
+// The digested columns of items (the item's own under the alias I), and
+// where they come from.
+const QString ColunasItem =
+    QStringLiteral("SELECT I.NUM_COMANDA, I.DATA, I.NUM_ITEM, I.COD_PROD, P.DESCRICAO, P.FLG_UNIDADE_VENDA, "
                    "P.FLG_SITUACAO_TRIB, S.PERCENTUAL AS VLR_ICMS, I.VLR_QTDE, I.VLR_PRECO, I.VLR_TOTAL, "
-                   "I.CHK_CANCELADO FROM (CMD_ITEM I LEFT JOIN PRODUTO P ON I.COD_PROD = P.COD_PROD) "
-                   "LEFT JOIN ICMS S ON P.COD_ICMS = S.COD_ICMS WHERE ");
+                   "I.CHK_CANCELADO");
+const QString OrigemItem = QStringLiteral(" FROM (CMD_ITEM I LEFT JOIN PRODUTO P ON I.COD_PROD = P.COD_PROD) "
+                                          "LEFT JOIN ICMS S ON P.COD_ICMS = S.COD_ICMS WHERE ");
 
 double AutenticaCmdItem(TDMTULMA &dm, int Documento, int Item)
 {
     return AutenticaTable(dm, QStringLiteral("CMD_ITEM"),
-                          LeituraItem + QStringLiteral("I.DOCUMENTO = ? AND I.NUM_ITEM = ?"), {Documento, Item},
+                          ColunasItem + OrigemItem + QStringLiteral("I.DOCUMENTO = ? AND I.NUM_ITEM = ?"), {Documento, Item},
                           QStringLiteral("UPDATE CMD_ITEM SET AUTENTICA = ? WHERE DOCUMENTO = ? AND NUM_ITEM = ?"),
                           {Documento, Item}, camposItem());
 }
@@ -133,13 +135,14 @@ void AutenticaCmdItens(TDMTULMA &dm, const QString &filtro, const QVariantList &
 {
     if (!dm.temColuna(QStringLiteral("CMD_ITEM"), QStringLiteral("AUTENTICA")))
         return;
-    ResultadoSql q = dm.ExecutaSQL_2(LeituraItem + QLatin1Char('(') + filtro + QStringLiteral(") ORDER BY I.AUTONUM"),
+    ResultadoSql q = dm.ExecutaSQL_2(ColunasItem + QStringLiteral(", I.AUTONUM") + OrigemItem + QLatin1Char('(') +
+                                         filtro + QStringLiteral(") ORDER BY I.AUTONUM"),
                                      binds);
     const QList<CampoAutenticado> campos = camposItem();
     QList<Dialect::Comando> gravacoes;
     qint64 anterior = -1;
     while (q.next()) {
-        const qint64 autonum = q.value(0).toLongLong();
+        const qint64 autonum = q.value(12).toLongLong(); // after the digested columns
         // A product kept by several stores: its first row, as one item's
         // digest reads it.
         if (autonum == anterior)
