@@ -155,7 +155,8 @@ public:
     virtual QString releaseSavepoint(const QString &name) const { return QStringLiteral("RELEASE SAVEPOINT ") + name; }
 
     // Opens a transaction that stations wanting the same key take in turns
-    // (numbering by "largest + 1"); it ends with commit() or rollback().
+    // (numbering by "largest + 1"); it ends with commit() or rollback(). The
+    // first statement opens the transaction; the others take the key's lock.
     virtual QStringList beginSerialized(const QString &key) const = 0;
     // A lock on key held by the session, outside any transaction, until
     // unlockSession (or until the connection ends): for work that stations

@@ -432,6 +432,23 @@ void TDMTULMA::Serializado(const QString &chave, const std::function<void()> &co
     EmTransacao(m_dialect->beginSerialized(chave), corpo);
 }
 
+void TDMTULMA::Serializado(const QStringList &chaves, const std::function<void()> &corpo)
+{
+    QStringList ordem = chaves;
+    ordem.sort();
+    ordem.removeDuplicates();
+    if (ordem.isEmpty()) {
+        EmTransacao(m_dialect->beginSerialized(QString()), corpo);
+        return;
+    }
+    // The first key's statements open the transaction and take its lock; each
+    // further key adds only its lock.
+    QStringList inicio = m_dialect->beginSerialized(ordem.first());
+    for (qsizetype i = 1; i < ordem.size(); ++i)
+        inicio << m_dialect->beginSerialized(ordem.at(i)).mid(1);
+    EmTransacao(inicio, corpo);
+}
+
 void TDMTULMA::Serializado(const QString &chave, const Dialect::Comando &leitura,
                            const std::function<void(ResultadoSql &)> &corpo)
 {

@@ -76,6 +76,10 @@ public:
     // allows), whose rows corpo receives.
     void Serializado(const QString &chave, const Dialect::Comando &leitura,
                      const std::function<void(ResultadoSql &)> &corpo);
+    // The same for work on several keys at once (items moved between two
+    // comandas): the keys are taken in one fixed order, so that stations
+    // asking for the same keys in opposite orders never wait on each other.
+    void Serializado(const QStringList &chaves, const std::function<void()> &corpo);
     // The same with the statements that open the transaction given; with
     // none, corpo runs without a transaction.
     void EmTransacao(const QStringList &inicio, const std::function<void()> &corpo);

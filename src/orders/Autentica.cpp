@@ -148,4 +148,27 @@ double AutenticaCmdItem(TDMTULMA &dm, int Documento, int Item, const ResultadoSq
                           {Documento, Item}, update, {Documento, Item}, camposItem());
 }
 
+void AutenticaCmdItens(TDMTULMA &dm, const QString &filtro, const QVariantList &binds)
+{
+    if (!dm.temColuna(QStringLiteral("CMD_ITEM"), QStringLiteral("AUTENTICA")))
+        return;
+    ResultadoSql q = dm.ExecutaSQL_2(SelecaoDigestoItem(QStringLiteral("CMD_ITEM")) + QStringLiteral(" WHERE (") +
+                                         filtro + QStringLiteral(") ORDER BY I.AUTONUM"),
+                                     binds);
+    const QList<CampoAutenticado> campos = camposItem();
+    qint64 anterior = -1;
+    while (q.next()) {
+        const qint64 autonum = q.value(0).toLongLong();
+        // A product kept by several stores: its first row, as one item's
+        // digest reads it.
+        if (autonum == anterior)
+            continue;
+        anterior = autonum;
+        const std::optional<double> d = DigestoLinha(q, campos);
+        if (!d)
+            throw Error(QStringLiteral("Erro ao executar comando\rCMD_ITEM: coluna ausente"));
+        dm.ExecutaAdiado(QStringLiteral("UPDATE CMD_ITEM SET AUTENTICA = ? WHERE AUTONUM = ?"), {qint64(*d), autonum});
+    }
+}
+
 } // namespace quelvo

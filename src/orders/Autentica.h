@@ -74,4 +74,10 @@ double AutenticaCmdItem(TDMTULMA &dm, int Documento, int Item, const ResultadoSq
 // I: the table, or the rows a statement returns under that name.
 QString SelecaoDigestoItem(const QString &origem);
 
+// The same digest on every item that filtro selects (a condition on the
+// item's alias I, values bound from binds): one read, then one update per
+// row addressed by its AUTONUM, which inside a transaction travel with its
+// next statement where the engine allows (TDMTULMA::ExecutaAdiado).
+void AutenticaCmdItens(TDMTULMA &dm, const QString &filtro, const QVariantList &binds);
+
 } // namespace quelvo

@@ -75,9 +75,14 @@ LancamentoComanda::LancamentoComanda(TDMTULMA &dm, const QString &tipoDoc, int c
 {
 }
 
+QString ChaveComanda(int codLoja, int numero)
+{
+    return QStringLiteral("comanda:%1:%2").arg(codLoja).arg(numero);
+}
+
 QString LancamentoComanda::chave(int numero) const
 {
-    return QStringLiteral("comanda:%1:%2").arg(m_codLoja).arg(numero);
+    return ChaveComanda(m_codLoja, numero);
 }
 
 // ---- Number entry -----------------------------------------------------------

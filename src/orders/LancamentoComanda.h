@@ -184,6 +184,10 @@ struct CondicaoPreco
     QString descricao;
 };
 
+// The key under which every station takes its turn on a number of a store
+// (TDMTULMA::Serializado): recording items and changing a comanda as a whole.
+QString ChaveComanda(int codLoja, int numero);
+
 // Recording of items on the order screen in modes C, D and P: number entry,
 // header and item writes, numbering, totals, service fee, table, attendant
 // and customer per item, closing and reopening. Widget-free: the window

@@ -5,5 +5,5 @@ add_library(quelvo_orders STATIC
   ${CMAKE_CURRENT_LIST_DIR}/uPesquisaCliente.h ${CMAKE_CURRENT_LIST_DIR}/uPesquisaCliente.cpp
 )
 target_include_directories(quelvo_orders PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(quelvo_orders PUBLIC quelvo_common quelvo_orders_core quelvo_orders_pickers quelvo_ui quelvo_signin
+target_link_libraries(quelvo_orders PUBLIC quelvo_common quelvo_orders_core quelvo_orders_pickers quelvo_ui quelvo_signin quelvo_gestao
   Qt6::Widgets)

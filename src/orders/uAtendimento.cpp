@@ -12,6 +12,9 @@
 #include "uLocalizaOrcamento.h"
 #include "uPesquisaCliente.h"
 #include "uPesquisaObsCmd.h"
+#include "unImpPre.h"
+#include "uDMImpressao.h"
+#include "SomenteDigitos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -149,6 +152,13 @@ TfrmAtendimento::TfrmAtendimento(TDMTULMA &dm, QString modo, const TConfigGeral 
     };
 
     LocalizaOrcamento = [](TfrmAtendimento &tela) { tela.m_pnLocaliza->Abre(); };
+    GerenciaComandas = [&dm, codLoja](TfrmAtendimento &tela) {
+        TfmImpPre janela(dm, tela.m_tipo, tela.m_geral, tela.m_config, codLoja, tela.m_pasta,
+                         TDMImpressao::instance(), &tela);
+        janela.AbreComanda(SomenteDigitos(tela.m_editComanda->text()));
+        janela.exec();
+        tela.LimpaTela();
+    };
 
     setWindowTitle(QStringLiteral("Atendimento"));
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -1151,8 +1161,6 @@ bool TfrmAtendimento::tecla(QWidget *alvo, QKeyEvent *k)
     case Qt::Key_F7:
         if (GerenciaComandas)
             GerenciaComandas(*this);
-        else
-            MensagemAtencao(QStringLiteral("Esta tela ainda não está disponível nesta versão do Quelvo."));
         return true;
     case Qt::Key_F8:
         if (m_tipo == QLatin1String("D") && ImprimeOrcamento)

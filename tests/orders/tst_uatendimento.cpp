@@ -1020,9 +1020,34 @@ private slots:
             QVERIFY2(p->width() >= p->sizeHint().width(), qPrintable(p->text()));
         }
         QCOMPARE(vistos, paineis);
-        // Keys that have no window yet say so.
-        QTest::keyClick(frm.get(), Qt::Key_F7);
-        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Esta tela ainda não está disponível nesta versão do Quelvo.")});
+    }
+
+    // F7 opens the comanda management window on the number typed, in the
+    // screen's mode; the screen is cleared when it closes.
+    void f7AbreGestao()
+    {
+        MensagensRoteiro caixas;
+        auto frm = abre();
+        QVERIFY(frm);
+        digita(frm.get(), "EditComanda", QStringLiteral("61"));
+        digita(frm.get(), "edProduto", QStringLiteral("7891000000017"));
+        QString numero, titulo;
+        int linhas = -1;
+        QTimer::singleShot(0, [&] {
+            QWidget *janela = QApplication::activeModalWidget();
+            if (!janela)
+                return;
+            titulo = janela->windowTitle();
+            numero = w<QLineEdit>(janela, "edCart")->text();
+            linhas = w<QTableView>(janela, "DBGrid1")->model()->rowCount();
+            QTest::keyClick(w<QLineEdit>(janela, "edCart"), Qt::Key_Escape);
+        });
+        QTest::keyClick(w<QLineEdit>(frm.get(), "edProduto"), Qt::Key_F7);
+        QCOMPARE(titulo, QStringLiteral("Gestão de Comandas"));
+        QCOMPARE(numero, QStringLiteral("61"));
+        QCOMPARE(linhas, 1);
+        QCOMPARE(w<QLineEdit>(frm.get(), "EditComanda")->text(), QString());
+        QCOMPARE(caixas.textos(), QStringList());
     }
 
     // A settings file that cannot be read, or a quote screen without its

@@ -10,8 +10,10 @@
 #include "Autentica.h"
 #include "BancoDescrito.h"
 #include "BloqueioComanda.h"
+#include "ConferenciaComanda.h"
 #include "ConsumidorComanda.h"
 #include "Error.h"
+#include "GestaoComanda.h"
 #include "ConsultaProduto.h"
 #include "IdentificacaoFuncionario.h"
 #include "ImpressaoComanda.h"
@@ -399,6 +401,53 @@ private slots:
         semErro([&] { consumidor.grava(vinculo); });
         semErro([&] { consumidor.carrega(1); });
         semErro([&] { consumidor.exclui(1); });
+        banco.secao(QStringLiteral("comanda management and conference"));
+        const QStringList nota{QStringLiteral("DOCUMENTO"), QStringLiteral("NUM_COMANDA"), QStringLiteral("DATA"),
+                               QStringLiteral("HORA")};
+        banco.responde(QStringLiteral("SELECT N.DOCUMENTO, N.NUM_COMANDA, N.DATA, N.HORA FROM CMD_NOTA N"), nota,
+                       {{10, 40, agora, agora}});
+        banco.responde(QStringLiteral("SELECT I.AUTONUM FROM CMD_ITEM I"), {QStringLiteral("AUTONUM")}, {{100}, {101}});
+        banco.responde(QStringLiteral("SELECT I.DOCUMENTO, I.CHK_CANCELADO, N.DATA, N.HORA FROM CMD_ITEM I"),
+                       {QStringLiteral("DOCUMENTO"), QStringLiteral("CHK_CANCELADO"), QStringLiteral("DATA"),
+                        QStringLiteral("HORA")},
+                       {{10, QStringLiteral("F"), agora, agora}});
+        banco.responde(QStringLiteral("SELECT COUNT(*) FROM CMD_ITEM WHERE DOCUMENTO"), {QStringLiteral("N")}, {{2}});
+        banco.responde(QStringLiteral("SELECT DOCUMENTO FROM CMD_NOTA WHERE NUM_COMANDA"), {QStringLiteral("DOCUMENTO")},
+                       {{11}});
+        banco.responde(QStringLiteral("SELECT DOCUMENTO, NUM_COMANDA FROM CMD_NOTA WHERE DOCUMENTO"),
+                       {QStringLiteral("DOCUMENTO"), QStringLiteral("NUM_COMANDA")}, {{10, 40}});
+        banco.responde(QStringLiteral("SELECT AUTONUM, VLR_TOTAL FROM CMD_ITEM"),
+                       {QStringLiteral("AUTONUM"), QStringLiteral("VLR_TOTAL")}, {{100, QStringLiteral("2.900")}});
+        banco.responde(QStringLiteral("SELECT COD_VINCULO FROM CMD_NOTA WHERE DOCUMENTO"),
+                       {QStringLiteral("COD_VINCULO")}, {{QVariant()}});
+        banco.responde(QStringLiteral("SELECT DOCUMENTO FROM CMD_NOTA WHERE COD_VINCULO"), {QStringLiteral("DOCUMENTO")},
+                       {{10}});
+        GestaoComanda gestao(dm, QStringLiteral("C"), 1, config);
+        gestao.Identifica = [](const QString &) { return 9; };
+        ComandaGestao vista;
+        vista.numero = 40;
+        for (qint64 autonum : {100, 101}) {
+            ItemGestao i;
+            i.documento = 10;
+            i.numComanda = 40;
+            i.autonum = autonum;
+            vista.itens << i;
+        }
+        caixas.respostas = {true, true, true};
+        semErro([&] { gestao.AchaCartao(40); });
+        QCOMPARE(gestao.TransfereItem(vista.itens.first(), 40, 41), GestaoComanda::Resultado::Feito);
+        QCOMPARE(gestao.TransfereTudo(vista, 40, 41), GestaoComanda::Resultado::Feito);
+        QCOMPARE(gestao.CancelaItem(vista.itens.first()), GestaoComanda::Resultado::Feito);
+        QCOMPARE(gestao.CancelaComanda(vista, 40), GestaoComanda::Resultado::Feito);
+        QCOMPARE(gestao.AdicionaServico(vista.itens.first()), GestaoComanda::Resultado::Feito);
+        QCOMPARE(gestao.RemoveServico(vista.itens.first()), GestaoComanda::Resultado::Feito);
+        semErro([&] { gestao.ComandasNaoAgrupadas(); });
+        semErro([&] { gestao.Grupos(); });
+        QCOMPARE(gestao.Agrupa({40, 10}, 0), std::optional<int>(10));
+        QCOMPARE(gestao.Desagrupa(10), GestaoComanda::Resultado::Feito);
+        semErro([&] { gestao.Impressoras(); });
+        ConferenciaComanda conferencia(dm, impressao, QString());
+        semErro([&] { conferencia.Itens(ConferenciaComanda::Layout::Sintetico, 10, 10); });
 
         grava(QStringLiteral("queries.sql"), QStringLiteral("Quelvo on SQL Server: the station's own statements"),
               banco.comandos());
