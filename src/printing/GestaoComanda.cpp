@@ -308,7 +308,9 @@ GestaoComanda::Resultado GestaoComanda::TransfereItem(const ItemGestao &item, in
 {
     if (!Identifica || Identifica(QStringLiteral("CHK_EXCLUIR_ITEM")) <= 0)
         return Resultado::Recusado;
-    if (destino == origem || destino < 1) {
+    // In a group the item may be of another comanda than the one looked up:
+    // its own number is no destination either.
+    if (destino == origem || destino == item.numComanda || destino < 1) {
         Mensagem(QStringLiteral("Informe uma comanda válida!"));
         return Resultado::Recusado;
     }

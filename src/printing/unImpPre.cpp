@@ -283,6 +283,9 @@ void TfmImpPre::montaTela()
         botoes->addWidget(desagrupar);
         botoes->addWidget(voltar);
         g->addLayout(botoes, 2, 1, 1, 2);
+        g->setColumnStretch(0, 2);
+        g->setColumnStretch(1, 2);
+        g->setColumnStretch(2, 3);
         connect(novo, &QPushButton::clicked, this, &TfmImpPre::novoVinculo);
         connect(desagrupar, &QPushButton::clicked, this, &TfmImpPre::desagrupa);
         connect(voltar, &QPushButton::clicked, this, &TfmImpPre::fechaPainelAgrupar);
@@ -294,7 +297,7 @@ void TfmImpPre::montaTela()
         connect(grdAgrupadas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 &TfmImpPre::escolheGrupo);
     }
-    pnAgrupar->setGeometry(100, 110, 600, 330);
+    pnAgrupar->setGeometry(100, 110, 640, 330);
 
     // Print panel.
     pnImpressao = new QFrame(this);

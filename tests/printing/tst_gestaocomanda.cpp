@@ -324,6 +324,10 @@ private slots:
         item(nota(300), 300, 1, 1, "1", "2.90");
         GestaoComanda g = gestao();
         const ComandaGestao c = g.AchaCartao(202);
+        // One item of the group to its own comanda: refused.
+        QCOMPARE(g.TransfereItem(c.itens.first(), 202, 201), R::Recusado);
+        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Informe uma comanda válida!")});
+        caixas.limpar();
         QCOMPARE(g.TransfereTudo(c, 202, 300), R::Feito);
         QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Itens transferidos com sucesso!")});
         QCOMPARE(um(QStringLiteral("SELECT COUNT(*) FROM CMD_NOTA WHERE NUM_COMANDA IN (201, 202, 203) "
