@@ -187,7 +187,7 @@ void BalancaSimulada::atender(const QByteArray &novos)
         }
         for (const char r : resposta) {
             escreveTudo(m_mestre, &r, 1);
-            ::usleep(15000);
+            ::usleep(3000);
         }
     }
 }
