@@ -255,11 +255,4 @@ bool ConsultaProduto::AceitaTeclaQuantidade(QChar tecla) const
     return tecla == m_locale.decimalPoint().at(0);
 }
 
-std::optional<Valor> ConsultaProduto::BuscaPeso() const
-{
-    if (!m_produto || !m_produto->pesavel() || !LeBalanca)
-        return std::nullopt;
-    return LeBalanca(*m_produto);
-}
-
 } // namespace quelvo

@@ -34,8 +34,8 @@ struct ProdutoCarregado
 
     // Sold by the piece: whole quantities, default quantity 1.
     bool porPeca() const { return unidade.trimmed().compare(QLatin1String("UN"), Qt::CaseInsensitive) == 0; }
-    // The only unit the scale weighs.
-    bool pesavel() const { return unidade.trimmed().compare(QLatin1String("KG"), Qt::CaseInsensitive) == 0; }
+    // The only unit the scale weighs: "KG" exactly ("kg" is not weighed).
+    bool pesavel() const { return unidade.trimmed() == QLatin1String("KG"); }
 };
 
 // Product lookup of the order screen: what a typed or scanned code means,
@@ -89,11 +89,6 @@ public:
     std::optional<QString> QuantidadePadrao() const;
     // Key filter of the quantity field for the loaded product.
     bool AceitaTeclaQuantidade(QChar tecla) const;
-
-    // The scale reading: called where the screen reads the weight; answers
-    // the weight of a product weighed by the scale, when the scale gives one.
-    std::function<std::optional<Valor>(const ProdutoCarregado &)> LeBalanca;
-    std::optional<Valor> BuscaPeso() const;
 
 private:
     void leConfiguracao();

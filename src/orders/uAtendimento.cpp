@@ -1079,6 +1079,12 @@ bool TfrmAtendimento::eventFilter(QObject *alvo, QEvent *evento)
             });
         return false;
     }
+    if (alvo == m_edProduto && evento->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent *>(evento)->reason() == Qt::MouseFocusReason) {
+        // Leaving the product field for another box weighs the product.
+        QTimer::singleShot(0, this, [this] { BuscaPeso(); });
+        return false;
+    }
     if (!alvo->isWidgetType())
         return false;
     auto *w = static_cast<QWidget *>(alvo);
@@ -1237,8 +1243,8 @@ bool TfrmAtendimento::tecla(QWidget *alvo, QKeyEvent *k)
     if (alvo == m_edQuant && !k->text().isEmpty()) {
         const QChar c = k->text().at(0);
         if (c == QLatin1Char('*')) {
-            if (const auto peso = m_cons.BuscaPeso())
-                m_edQuant->setText(peso->texto(3, m_locale.decimalPoint().at(0)));
+            if (m_cons.produto() && !m_cons.produto()->porPeca())
+                BuscaPeso();
             return true;
         }
         if (c.isPrint() && m_cons.produto() && !m_cons.AceitaTeclaQuantidade(c))
@@ -1378,12 +1384,16 @@ void TfrmAtendimento::produtoEnter()
             m_edPreco->setText(m_cons.ConsultaPrecoProduto(codCli).texto(2, sep));
             foca(m_edPreco);
         } else {
-            if (const auto peso = m_cons.BuscaPeso())
-                m_edQuant->setText(peso->texto(3, sep));
             foca(m_edQuant);
+            BuscaPeso();
         }
         return;
     }
+    // The product field is left: the scale weighs the product first (a
+    // barcode is then recorded with the weight).
+    BuscaPeso();
+    if (!m_cons.produto())
+        return;
     if (texto.size() >= 8) {
         if (precoManual) {
             m_edPreco->clear();
@@ -1429,6 +1439,29 @@ void TfrmAtendimento::precoEnter()
     if (quantidadeVazia())
         aplicaQuantidadePadrao();
     foca(m_edQuant);
+}
+
+// The scale's weight into the quantity (see BalancaAtendimento::BuscaPeso).
+void TfrmAtendimento::BuscaPeso()
+{
+    if (m_lendoBalanca)
+        return;
+    m_lendoBalanca = true;
+    const Valor quantidade = m_cons.leQuantidade(m_edQuant->text()).value_or(Valor());
+    const BalancaAtendimento::Resultado r = m_balanca.BuscaPeso(m_config, m_cons.produto(), quantidade);
+    m_lendoBalanca = false;
+    switch (r.acao) {
+    case BalancaAtendimento::Resultado::Acao::Peso:
+        m_edQuant->setText(r.peso.texto(3, m_locale.decimalPoint().at(0)));
+        break;
+    case BalancaAtendimento::Resultado::Acao::ProdutoFechado:
+        limpaDadosProduto();
+        return;
+    case BalancaAtendimento::Resultado::Acao::Nenhuma:
+        break;
+    }
+    if (r.focaQuantidade)
+        foca(m_edQuant);
 }
 
 void TfrmAtendimento::quantidadeEnter()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BalancaAtendimento.h"
 #include "ConsultaProduto.h"
 #include "LancamentoComanda.h"
 #include "StationSettings.h"
@@ -57,6 +58,7 @@ public:
     const QString &StipoForm() const { return m_tipo; }
     const TConfigAtendimento &Config() const { return m_config; }
     LancamentoComanda &Lancamento() { return m_lanc; }
+    const BalancaAtendimento &BalancaDaTela() const { return m_balanca; }
 
     // Hooks of later parts; unset they do nothing.
     // The observation dialog of an item: its result when it closed,
@@ -109,6 +111,7 @@ private:
     void aplicaQuantidadePadrao();
     bool quantidadeVazia() const;
     void quantidadeEnter();
+    void BuscaPeso();
     void gravaItem();
     void observacaoItem();
     void identificaAtendente();
@@ -153,6 +156,8 @@ private:
     TConfigAtendimento m_config;
     LancamentoComanda m_lanc;
     ConsultaProduto m_cons;
+    BalancaAtendimento m_balanca;
+    bool m_lendoBalanca = false;
     QList<LinhaItem> m_itens;
     QList<ComandaAberta> m_abertas;
     bool m_bCmd = false;

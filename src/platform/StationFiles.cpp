@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 namespace quelvo {
 
@@ -92,6 +93,18 @@ void GravarDataVerificacao(const QDate &hoje, const QString &pasta)
 {
     GravarIni(ArquivoControleVersao, SecaoVerificacao, ChaveVerificacao,
               hoje.toString(FormatoDataVerificacao), pasta);
+}
+
+QString CodificarBase64(const QString &texto, bool utf8)
+{
+    if (utf8)
+        return QString::fromLatin1(texto.toUtf8().toBase64());
+    QStringEncoder ansi("windows-1252", QStringConverter::Flag::Default);
+    QByteArray bytes = ansi.encode(texto);
+    // The converter writes SUB for what the code page lacks; Windows writes "?".
+    if (!texto.contains(QChar(0x1A)))
+        bytes.replace('\x1A', '?');
+    return QString::fromLatin1(bytes.toBase64());
 }
 
 } // namespace quelvo

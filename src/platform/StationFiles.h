@@ -43,6 +43,11 @@ bool ExisteChaveIni(const QString &arquivo, const QString &secao, const QString 
 QString LerValorIni(const QString &arquivo, const QString &secao, const QString &chave, const QString &padrao,
                     const QString &pasta = PastaExecutavel());
 
+// Standard Base64 (MIME alphabet, "=" padding, no line breaks) of the text's
+// bytes: UTF-8 with `utf8`, otherwise the Windows code page of the station's
+// files (Windows-1252; a character it has no place for becomes "?").
+QString CodificarBase64(const QString &texto, bool utf8);
+
 // Vorq_Control.ini, [Data_Verifica] Data: the day of the last version check
 // that found nothing newer, as dd/MM/yyyy. `hoje` comes from the caller's
 // clock.

@@ -212,7 +212,12 @@ bool InicializaQuelvo(TConfigAtendimento &c, const QString &pasta, const QLocale
         return false;
     c.Balanca = ini->sim(Balanca, QStringLiteral("Ativo"), false);
     c.ModeloBal = ini->maiusculo(Balanca, QStringLiteral("Modelo"), QStringLiteral("Toledo"));
-    c.PortaBal = ini->inteiroTexto(Balanca, QStringLiteral("Porta"), QStringLiteral("1"));
+    // Porta: the number n of COMn, or a device path as the printer ports take.
+    if (const QString porta = ini->texto(Balanca, QStringLiteral("Porta"), QStringLiteral("1")).trimmed();
+        porta.startsWith(QLatin1String("/dev/")))
+        c.PortaBal = porta;
+    else
+        c.PortaBal = QStringLiteral("COM%1").arg(ini->inteiroTexto(Balanca, QStringLiteral("Porta"), QStringLiteral("1")));
     c.SpeedBal = ini->inteiroTexto(Balanca, QStringLiteral("Velocidade"), QStringLiteral("6"));
     c.ParBal = ini->inteiroTexto(Balanca, QStringLiteral("Paridade"), QStringLiteral("0"));
     c.DataBal = ini->inteiroTexto(Balanca, QStringLiteral("Bits"), QStringLiteral("3"));

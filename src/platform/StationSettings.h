@@ -58,7 +58,8 @@ struct TConfigAtendimento
 {
     bool Balanca = false;
     QString ModeloBal;
-    int PortaBal = 0;
+    // [BALANCA] Porta: n is "COMn"; a device path (/dev/ttyUSB0) as written.
+    QString PortaBal;
     int SpeedBal = 0;
     int ParBal = 0;
     int DataBal = 0;

@@ -32,3 +32,8 @@ set_tests_properties(tst_pos_portas PROPERTIES TIMEOUT 120)
 quelvo_add_test(tst_pos_qrimagem
   SOURCES ${QUELVO_POS_TESTS}/tst_pos_qrimagem.cpp
   LIBS quelvo_pos Qt6::Gui)
+
+# Code 39: the image read back with zbarimg, the command bytes decoded.
+quelvo_add_test(tst_pos_code39
+  SOURCES ${QUELVO_POS_TESTS}/tst_pos_code39.cpp
+  LIBS quelvo_pos_testsupport Qt6::Gui)

@@ -21,6 +21,8 @@ private slots:
     void controleVerificacao();
     void lerDataVerificacao_data();
     void lerDataVerificacao();
+    void codificarBase64_data();
+    void codificarBase64();
 };
 
 namespace {
@@ -170,6 +172,30 @@ void TestStationFiles::lerDataVerificacao()
     } catch (const Error &e) {
         QCOMPARE(e.message(), error);
     }
+}
+
+// Base64 of the text's bytes: Windows-1252, or UTF-8 when asked.
+void TestStationFiles::codificarBase64_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<QString>("base64");
+    QTest::newRow("empty") << QString() << false << QString();
+    QTest::newRow("ascii, padding") << QStringLiteral("Quelvo 1") << false << QStringLiteral("UXVlbHZvIDE=");
+    QTest::newRow("accent, ANSI") << QStringLiteral("Pão") << false << QStringLiteral("UONv");
+    QTest::newRow("accent, UTF-8") << QStringLiteral("Pão") << true << QStringLiteral("UMOjbw==");
+    QTest::newRow("euro, ANSI") << QStringLiteral("€") << false << QStringLiteral("gA==");
+    QTest::newRow("no place in ANSI") << QStringLiteral("✓") << false << QStringLiteral("Pw==");
+    QTest::newRow("long, no line breaks") << QString(100, u'A') << false
+                                          << QString::fromLatin1(QByteArray(100, 'A').toBase64());
+}
+
+void TestStationFiles::codificarBase64()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, utf8);
+    QFETCH(QString, base64);
+    QCOMPARE(CodificarBase64(texto, utf8), base64);
 }
 
 QTEST_GUILESS_MAIN(TestStationFiles)

@@ -21,6 +21,8 @@ private slots:
     void orderScreenKeys();
     void defaults();
     void missingFileKeepsValues();
+    void portaBalanca_data();
+    void portaBalanca();
     void integerErrors_data();
     void integerErrors();
     void errorStopsReading();
@@ -191,7 +193,7 @@ void TestStationSettings::orderScreenKeys()
                         "MostrarEstoque=Sim\r\nConsiderarEstoque=Sim\r\nMostrarPreco=Sim\r\n");
     QVERIFY(c.Balanca);
     QCOMPARE(c.ModeloBal, QStringLiteral("FILIZOLA"));
-    QCOMPARE(c.PortaBal, 3);
+    QCOMPARE(c.PortaBal, QStringLiteral("COM3"));
     QCOMPARE(c.SpeedBal, 7);
     QCOMPARE(c.ParBal, 2);
     QCOMPARE(c.DataBal, 4);
@@ -246,7 +248,7 @@ void TestStationSettings::defaults()
     QVERIFY(InicializaQuelvo(a, station.path(), PtBr));
     TConfigAtendimento expected;
     expected.ModeloBal = QStringLiteral("TOLEDO");
-    expected.PortaBal = 1;
+    expected.PortaBal = QStringLiteral("COM1");
     expected.SpeedBal = 6;
     expected.DataBal = 3;
     expected.EnviaENQ = expected.lPrint = expected.lAcrescimo = true;
@@ -294,6 +296,22 @@ void TestStationSettings::missingFileKeepsValues()
     const TConfigGeral beforeG = g;
     QVERIFY(!HabilitaMenus(g, station.path()));
     QVERIFY(g == beforeG);
+}
+
+// [BALANCA] Porta: a port number, or a device path as the printer ports take.
+void TestStationSettings::portaBalanca_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("porta");
+    QTest::newRow("number") << QByteArray("[BALANCA]\r\nPorta=3\r\n") << QStringLiteral("COM3");
+    QTest::newRow("device path") << QByteArray("[BALANCA]\r\nPorta=/dev/ttyUSB0\r\n") << QStringLiteral("/dev/ttyUSB0");
+}
+
+void TestStationSettings::portaBalanca()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, porta);
+    QCOMPARE(readOrderScreen(ini).PortaBal, porta);
 }
 
 void TestStationSettings::integerErrors_data()

@@ -21,8 +21,12 @@ struct LeituraStatus
 struct ComandosModelo
 {
     QByteArray inicializar;
-    QByteArray paginaCodigo850;   // empty when the printer starts in 850
-    QByteArray espacoEntreLinhas; // followed by one byte: the spacing in dots
+    QByteArray paginaCodigo850; // empty when the printer starts in its table
+    // Text in ISO 8859-1 instead of code page 850.
+    bool textoLatin1 = false;
+    // The line spacing command for a spacing given in the Epson unit
+    // (1/180 inch); empty when the model gets none.
+    QByteArray (*espacoEntreLinhas)(int pontos);
     QByteArray negritoLiga;
     QByteArray negritoDesliga;
     QByteArray alinharCentro;
@@ -31,9 +35,13 @@ struct ComandosModelo
     QByteArray corteParcial;
 
     // The whole QR code command: `dados` as stored, the module size in dots
-    // (1..16) and the error level 0 = L .. 3 = H. Throws quelvo::Error when
-    // the data does not fit the protocol.
+    // (1..16, narrowed to the model's range) and the error level 0 = L .. 3 =
+    // H (the nearest the model has). Throws quelvo::Error when the data does
+    // not fit the protocol.
     QByteArray (*qrCode)(const QByteArray &dados, int modulo, int nivelErro);
+    // The whole Code 39 command: `dados` checked already, the bar height
+    // and narrow bar width in dots, the text below the bars or not.
+    QByteArray (*code39)(const QByteArray &dados, int altura, int largura, bool mostrarTexto);
 
     // Whether the printer took a job. pedidoStatus goes after the job's
     // bytes; the printer answers it in turn, once what came before it has
@@ -51,5 +59,7 @@ const ComandosModelo &comandosDoModelo(Modelo modelo);
 // Largest QR payload, in bytes, a symbol of version 40 holds at the lowest
 // error level; larger payloads are refused before they reach the printer.
 inline constexpr int MaximoBytesQrCode = 2953;
+// Daruma counts the data and two parameter bytes in at most 402.
+inline constexpr int MaximoBytesQrCodeDaruma = 400;
 
 } // namespace quelvo::pos

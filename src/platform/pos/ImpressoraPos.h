@@ -36,6 +36,11 @@ struct ConfiguracaoPos
     // QR codes: module size and error level (0 = L .. 3 = H).
     int qrLarguraModulo = 4;
     int qrNivelErro = 0;
+    // Code 39 barcodes: bar height in dots, narrow bar width in dots, and
+    // the text printed below the bars.
+    int barrasAltura = 80;
+    int barrasLargura = 2;
+    bool barrasMostrarCodigo = true;
     // On ports the printer answers on (TCP, serial), a job counts as printed
     // only once the printer answers the status request sent after it (see
     // ImpressoraPos::imprimir). Off for printers that cannot answer.
@@ -82,8 +87,9 @@ public:
 bool ehPortaPos(const QString &nome);
 
 // Tag text of a job, translated to the model's bytes. Tags: <n> </n> bold,
-// </ce> centre (and </ae> left), <qrcode>...</qrcode>, </corte> (feed
-// linhasEntreCupons lines, then the configured cut). Text is code page 850.
+// </ce> centre (and </ae> left), <qrcode>...</qrcode>,
+// <code39>...</code39> (see textoCode39Valido()), </corte> (feed
+// linhasEntreCupons lines, then the configured cut). Text encoding below.
 // Text that comes from the database goes through escapar() first, so that a
 // product called "<n>" prints as written.
 //
@@ -91,12 +97,16 @@ bool ehPortaPos(const QString &nome);
 // that holds text, and each empty line, ends with one LF in the output; a
 // line that holds only tags adds no blank line. A tag that is not one of the
 // above prints as text. Control characters in the text print as "?", so text
-// can never carry a printer command. The contents of <qrcode> are bytes of
+// can never carry a printer command. Text is code page 850, ISO 8859-1 on
+// Daruma (the only table its reference lists). The contents of <qrcode> are bytes of
 // ISO 8859-1, or of UTF-8 when a character has no place there (dadosQrCode()
 // in QrCodeImagem.h). A job starts with the model's initialise, code page 850
-// and line spacing (espacoEntreLinhas dots) commands; a cut or a QR code
+// and line spacing (espacoEntreLinhas in 1/180 inch, converted to the
+// model's unit) commands, where the model has them; a cut or a QR code
 // starts on a line of its own.
-// Throws quelvo::Error for a QR code with more data than a symbol holds.
+// A barcode starts on a line of its own too.
+// Throws quelvo::Error for a QR code with more data than a symbol holds, and
+// for a Code 39 text the symbology cannot carry.
 QByteArray traduzir(const QString &textoComTags, const ConfiguracaoPos &config);
 // "&", "<" and ">" written as "&amp;", "&lt;" and "&gt;", which traduzir()
 // prints as the characters themselves.

@@ -31,7 +31,10 @@ const QHash<char16_t, char> &tabela()
 
 } // namespace
 
-QByteArray paraPagina850(const QString &texto)
+namespace {
+
+template<typename Byte>
+QByteArray codificar(const QString &texto, Byte byte)
 {
     // Composed form first, so that "a" + combining tilde prints as one "ã".
     const QString composto = texto.normalized(QString::NormalizationForm_C);
@@ -47,10 +50,22 @@ QByteArray paraPagina850(const QString &texto)
             // A character outside the basic plane is one "?", not two.
             if (QChar::isHighSurrogate(u) && i + 1 < composto.size() && composto.at(i + 1).isLowSurrogate())
                 ++i;
-            saida.append(tabela().value(u, '?'));
+            saida.append(byte(u));
         }
     }
     return saida;
+}
+
+} // namespace
+
+QByteArray paraPagina850(const QString &texto)
+{
+    return codificar(texto, [](char16_t u) { return tabela().value(u, '?'); });
+}
+
+QByteArray paraLatin1(const QString &texto)
+{
+    return codificar(texto, [](char16_t u) { return u >= 0xA0 && u <= 0xFF ? char(u) : '?'; });
 }
 
 QChar daPagina850(unsigned char byte)

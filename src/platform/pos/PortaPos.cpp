@@ -5,6 +5,7 @@
 #include "PortaArquivo.h"
 #include "PortaSerial.h"
 #include "PortaSpooler.h"
+#include "PortaSerialNome.h"
 #include "PortaTcp.h"
 #include "StationFiles.h"
 
@@ -29,26 +30,6 @@ private:
     QString m_erro;
 };
 
-bool ehCom(const QString &nome)
-{
-    return nome.startsWith(QLatin1String("COM")) && nome.size() <= 5;
-}
-
-// The device of COMn. Linux numbers its serial lines from 0: COM1 is
-// /dev/ttyS0. Empty when the name holds no port number.
-QString dispositivoCom(const QString &nome)
-{
-#ifdef Q_OS_WIN
-    return nome;
-#else
-    bool ok = false;
-    const int n = nome.mid(3).toInt(&ok);
-    if (!ok || n < 1 || !nome.at(3).isDigit())
-        return {};
-    return QStringLiteral("/dev/ttyS%1").arg(n - 1);
-#endif
-}
-
 } // namespace
 
 void PortaPos::enviarNaConexao(const QByteArray &)
@@ -68,7 +49,7 @@ int PortaPos::msNaLinha(qsizetype) const
 
 bool ehPortaPos(const QString &nome)
 {
-    return ehCom(nome) || nome.startsWith(QLatin1String("/dev/")) || nome.startsWith(QLatin1String("RAW:")) ||
+    return EhPortaCom(nome) || nome.startsWith(QLatin1String("/dev/")) || nome.startsWith(QLatin1String("RAW:")) ||
            nome.startsWith(QLatin1String("TCP:")) || nome.startsWith(QLatin1String("FILE:"));
 }
 
@@ -76,8 +57,8 @@ std::unique_ptr<PortaPos> PortaPos::criar(const QString &porta, const QString &p
 {
     if (porta.isEmpty())
         return std::make_unique<PortaInvalida>(porta, QStringLiteral("nenhuma porta configurada"));
-    if (ehCom(porta))
-        return std::make_unique<PortaSerial>(porta, dispositivoCom(porta));
+    if (EhPortaCom(porta))
+        return std::make_unique<PortaSerial>(porta, DispositivoSerial(porta));
     if (porta.startsWith(QLatin1String("/dev/")))
         return std::make_unique<PortaSerial>(porta, porta);
     if (porta.startsWith(QLatin1String("RAW:"))) {

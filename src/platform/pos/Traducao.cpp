@@ -1,6 +1,8 @@
 // The tag language of the receipt jobs, translated to the bytes of a model.
 
+#include "Code39Imagem.h"
 #include "ComandosModelo.h"
+#include "Error.h"
 #include "ImpressoraPos.h"
 #include "PaginaCodigo850.h"
 #include "QrCodeImagem.h"
@@ -74,8 +76,7 @@ public:
     {
         m_saida += m_cmd.inicializar;
         m_saida += m_cmd.paginaCodigo850;
-        m_saida += m_cmd.espacoEntreLinhas;
-        m_saida += char(std::clamp(m_config.espacoEntreLinhas, 0, 255));
+        m_saida += m_cmd.espacoEntreLinhas(m_config.espacoEntreLinhas);
 
         qsizetype i = 0;
         while (i < texto.size()) {
@@ -142,6 +143,20 @@ private:
             m_linhaTemEtiqueta = true;
             return 8;
         }
+        if (eh(QLatin1StringView("<code39>"))) {
+            constexpr QLatin1StringView fecha("</code39>");
+            const qsizetype fim = resto.indexOf(fecha, 8, Qt::CaseInsensitive);
+            if (fim < 0)
+                return 0; // never closed: prints as written
+            const QString texto = decodificarEntidades(resto.mid(8, fim - 8));
+            if (!textoCode39Valido(texto))
+                throw Error(QStringLiteral("O texto \"%1\" não pode ser impresso em Code 39.").arg(texto));
+            terminarTextoPendente();
+            m_saida += m_cmd.code39(texto.toLatin1(), m_config.barrasAltura, m_config.barrasLargura,
+                                    m_config.barrasMostrarCodigo);
+            m_linhaTemEtiqueta = true;
+            return fim + fecha.size();
+        }
         if (eh(QLatin1StringView("<qrcode>"))) {
             constexpr QLatin1StringView fecha("</qrcode>");
             const qsizetype fim = resto.indexOf(fecha, 8, Qt::CaseInsensitive);
@@ -161,7 +176,8 @@ private:
 
     void textoDaLinha(QStringView texto)
     {
-        m_saida += paraPagina850(decodificarEntidades(texto));
+        const QString t = decodificarEntidades(texto);
+        m_saida += m_cmd.textoLatin1 ? paraLatin1(t) : paraPagina850(t);
         m_linhaTemTexto = true;
     }
 

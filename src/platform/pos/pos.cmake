@@ -11,6 +11,7 @@ add_library(quelvo_pos STATIC
   ${QUELVO_POS_DIR}/PortaArquivo.h ${QUELVO_POS_DIR}/PortaArquivo.cpp
   ${QUELVO_POS_DIR}/PortaSpooler.h
   ${QUELVO_POS_DIR}/QrCodeImagem.h ${QUELVO_POS_DIR}/QrCodeImagem.cpp
+  ${QUELVO_POS_DIR}/Code39Imagem.h ${QUELVO_POS_DIR}/Code39Imagem.cpp
 )
 # Callers include "pos/ImpressoraPos.h" (or "ImpressoraPos.h").
 target_include_directories(quelvo_pos PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${QUELVO_POS_DIR})

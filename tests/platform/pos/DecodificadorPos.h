@@ -8,7 +8,7 @@
 namespace quelvo::test {
 
 // Turns the bytes of a job back into readable text: text in code page 850
-// decoded, LF as a line break, each command as a bracketed name ("[BOLD ON]",
+// (ISO 8859-1 for Daruma) decoded, LF as a line break, each command as a bracketed name ("[BOLD ON]",
 // "[CUT PARTIAL]", "[QR DATA https://...]"). Knows the commands of each
 // model independently of the driver's own tables; any byte sequence it does
 // not know is an error.

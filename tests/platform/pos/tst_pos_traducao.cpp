@@ -52,18 +52,23 @@ void TestPosTraducao::golden_data()
 
     const QString qrEpson = QStringLiteral(
         "[QR MODEL 2][QR MODULE 4][QR LEVEL L][QR DATA https://exemplo.com.br/c?id=12&n=1][QR PRINT]");
-    const QString qrProprio =
+    const QString qrBematech =
         QStringLiteral("[QR LEVEL L][QR MODULE 4][QR DATA https://exemplo.com.br/c?id=12&n=1][QR PRINT]");
+    // Daruma has no level L: it prints as M.
+    const QString qrDaruma =
+        QStringLiteral("[QR LEVEL M][QR MODULE 4][QR DATA https://exemplo.com.br/c?id=12&n=1][QR PRINT]");
     const QString comCp = QStringLiteral("[INIT][CP850][LINE SPACING 20]");
+    // Bematech counts the spacing in 1/144 inch, 18 at least: 20/180 inch is 16.
+    const QString comCpBematech = QStringLiteral("[INIT][CP850][LINE SPACING 18]");
     const QMap<QString, std::tuple<QString, QString, QString>> esperado{
         {QStringLiteral("epson_parcial.bin"), {comCp, qrEpson, QStringLiteral("[CUT PARTIAL]")}},
         {QStringLiteral("epson_total.bin"), {comCp, qrEpson, QStringLiteral("[CUT FULL]")}},
         {QStringLiteral("gertec_parcial.bin"), {comCp, qrEpson, QStringLiteral("[CUT PARTIAL]")}},
-        {QStringLiteral("bematech_parcial.bin"), {comCp, qrProprio, QStringLiteral("[CUT PARTIAL]")}},
-        {QStringLiteral("bematech_total.bin"), {comCp, qrProprio, QStringLiteral("[CUT FULL]")}},
-        // Daruma starts in code page 850 and has a single cut.
-        {QStringLiteral("daruma_parcial.bin"),
-         {QStringLiteral("[INIT][LINE SPACING 20]"), qrProprio, QStringLiteral("[CUT]")}},
+        {QStringLiteral("bematech_parcial.bin"), {comCpBematech, qrBematech, QStringLiteral("[CUT PARTIAL]")}},
+        {QStringLiteral("bematech_total.bin"), {comCpBematech, qrBematech, QStringLiteral("[CUT FULL]")}},
+        // Daruma: ISO 8859-1 without a table command, no line spacing command,
+        // a single cut.
+        {QStringLiteral("daruma_parcial.bin"), {QStringLiteral("[INIT]"), qrDaruma, QStringLiteral("[CUT]")}},
     };
     for (const quelvo::test::Golden &g : quelvo::test::goldens()) {
         const QString nome = QString::fromLatin1(g.arquivo);
@@ -183,11 +188,14 @@ void TestPosTraducao::qrCodeNoLimite()
 {
     // 2953 bytes is what a QR code holds at level L; more is refused with a
     // message instead of a printer that prints garbage.
-    for (const Modelo modelo : {Modelo::EscPosEpson, Modelo::EscBematech, Modelo::EscDaruma}) {
+    // Daruma takes at most 402 bytes counting two parameter bytes.
+    const QList<std::pair<Modelo, int>> maximos{
+        {Modelo::EscPosEpson, 2953}, {Modelo::EscBematech, 2953}, {Modelo::EscDaruma, 400}};
+    for (const auto &[modelo, maximo] : maximos) {
         ConfiguracaoPos config;
         config.modelo = modelo;
-        const QString cabe(2953, u'A');
-        const QString naoCabe(2954, u'A');
+        const QString cabe(maximo, u'A');
+        const QString naoCabe(maximo + 1, u'A');
         const QString d =
             decodificar(traduzir(QStringLiteral("<qrcode>%1</qrcode>").arg(cabe), config), modelo);
         QVERIFY(d.contains(QStringLiteral("[QR DATA %1]").arg(cabe)));
@@ -195,7 +203,9 @@ void TestPosTraducao::qrCodeNoLimite()
             traduzir(QStringLiteral("<qrcode>%1</qrcode>").arg(naoCabe), config);
             QFAIL("no error");
         } catch (const quelvo::Error &e) {
-            QCOMPARE(e.message(), QStringLiteral("O conteúdo do QR Code tem 2954 bytes; o máximo é 2953."));
+            QCOMPARE(e.message(), QStringLiteral("O conteúdo do QR Code tem %1 bytes; o máximo é %2.")
+                                      .arg(maximo + 1)
+                                      .arg(maximo));
         }
     }
     // Module size and level come from the settings, kept in the printers' range.
@@ -207,6 +217,13 @@ void TestPosTraducao::qrCodeNoLimite()
         decodificar(traduzir(QStringLiteral("<qrcode>x</qrcode>"), config), Modelo::EscPosEpson),
         QStringLiteral(
             "[INIT][CP850][LINE SPACING 255][QR MODEL 2][QR MODULE 16][QR LEVEL H][QR DATA x][QR PRINT]"));
+    // Daruma's module width is 4 to 7.
+    config.modelo = Modelo::EscDaruma;
+    QCOMPARE(decodificar(traduzir(QStringLiteral("<qrcode>x</qrcode>"), config), Modelo::EscDaruma),
+             QStringLiteral("[INIT][QR LEVEL H][QR MODULE 7][QR DATA x][QR PRINT]"));
+    config.qrLarguraModulo = 1;
+    QCOMPARE(decodificar(traduzir(QStringLiteral("<qrcode>x</qrcode>"), config), Modelo::EscDaruma),
+             QStringLiteral("[INIT][QR LEVEL H][QR MODULE 4][QR DATA x][QR PRINT]"));
 }
 
 void TestPosTraducao::modeloDoNome_data()
