@@ -210,7 +210,12 @@ void DemoShop::writeIni() const
         "[KIT]\r\n"
         "HabilitaKitProd=SIM\r\n"
         "SEQUENCIAL_KIT=3\r\n"
-        "Modelo=Bematech\r\n";
+        "Modelo=Bematech\r\n"
+        // The demonstration has no maker's server: the day's version check
+        // asks a closed port of this machine and finds nothing.
+        "[WEB]\r\n"
+        "ServidorRest=http://127.0.0.1:1/rest\r\n"
+        "ServidorDownload=http://127.0.0.1:1\r\n";
     QFile f(QDir(m_folder).filePath(QStringLiteral("Atendimento.ini")));
     if (!f.open(QIODevice::WriteOnly) || f.write(ini) < 0)
         throw Error(QStringLiteral("Não foi possível gravar %1").arg(f.fileName()));

@@ -101,6 +101,12 @@ TRestPadrao::TRestPadrao(const QString &servidorRest, QObject *parent)
 
 TRestPadrao::~TRestPadrao()
 {
+    // A request still under way (the start's check on a slow server) ends
+    // here without calling back.
+    for (QNetworkReply *reply : m_rede.findChildren<QNetworkReply *>()) {
+        QObject::disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+    }
     if (g_rest == this)
         g_rest = nullptr;
 }

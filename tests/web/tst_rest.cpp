@@ -289,6 +289,68 @@ private slots:
         QCOMPARE(s.pedidos.size(), 2); // the unsupported method sent nothing
     }
 
+    // The web log: off until the server switches it on ("T" only), then every
+    // diagnostic line travels; the error report travels always.
+    void logWebEMetodos()
+    {
+        ServidorHttp s;
+        s.responde("/rest/getdadosjson/weblogconfig/", ServidorHttp::json(R"([{"chk_ativo":"t","chk_log_ext":"T"}])"));
+        s.responde("/rest/getdadosjson/getwebmethods/", ServidorHttp::json(R"({"erro":"sem metodos"})"));
+        TRestPadrao rest;
+        aponta(rest, s);
+        TConfigGeral config;
+        config.SiglaApp = QStringLiteral("QZT");
+        rest.setConfigGeral(&config);
+        rest.agora = [] { return QDateTime(QDate(2024, 5, 20), QTime(10, 11, 12)); };
+        const auto corpo = [&](qsizetype i) { return QJsonDocument::fromJson(s.pedidos.at(i).corpo).object(); };
+        const auto par = [](std::initializer_list<QString> v) {
+            QJsonObject o;
+            int i = 1;
+            for (const QString &t : v)
+                o.insert(QStringLiteral("par%1").arg(i++), t);
+            return o;
+        };
+
+        rest.GravaLogWeb(QStringLiteral("x"));
+        rest.RegistraLogWeb(QStringLiteral("y"));
+        QVERIFY(s.pedidos.isEmpty());
+        rest.VerificaLogWeb();
+        QVERIFY(!config.Weblog); // a lower-case "t" is not on
+        QVERIFY(config.LogExtenso);
+        QCOMPARE(corpo(0), par({QString(), QStringLiteral("QZT")}));
+        s.responde("/rest/getdadosjson/weblogconfig/", ServidorHttp::json(R"([{"chk_ativo":"T"}])"));
+        rest.VerificaLogWeb();
+        QVERIFY(config.Weblog);
+        QVERIFY(!config.LogExtenso);
+
+        rest.GravaLogWeb(QStringLiteral("falha d'água"));
+        QCOMPARE(s.pedidos.last().caminho, QByteArray("/rest/getdadosjson/weblog/"));
+        QCOMPARE(corpo(2), par({QString(), QStringLiteral("QZT"), QStringLiteral("2024-05-20 10:11:12"),
+                                QStringLiteral("20/05/2024 10:11:12 - falha d\\\\'água\\\\r\\\\n")}));
+        // An answer the module rejects is logged while the log is on.
+        QCOMPARE(rest.GetWebMethods(QString()), QJsonArray());
+        QCOMPARE(s.pedidos.size(), 5);
+        QVERIFY2(corpo(4).value(QLatin1String("par4")).toString().contains(QStringLiteral("Resposta inválida do servidor: (sem metodos)")), s.pedidos.at(4).corpo.constData());
+
+        rest.EnviaLogWeb(QDateTime(QDate(2024, 5, 19), QTime(0, 0)), QString());
+        QVERIFY(!config.Weblog);
+        QCOMPARE(corpo(5), par({QString(), QStringLiteral("QZT"), QStringLiteral("2024-05-19"), QString()}));
+        rest.GravaLogWebErro(QStringLiteral("erro"), 3); // sent with the log off
+        QCOMPARE(corpo(6), par({QStringLiteral("2024-05-20"), QStringLiteral("2024-05-20 10:11:12"), QString(),
+                                QStringLiteral("QZT"), QStringLiteral("erro"), QStringLiteral("3")}));
+        rest.PostWebMethods(7, QStringLiteral("a\"b"), QStringLiteral("123"), false);
+        QCOMPARE(corpo(7), par({QStringLiteral("123"), QStringLiteral("a\"b"), QStringLiteral("7")}));
+        rest.UpdWebMethods(7, QStringLiteral("o'"), QStringLiteral("n"), QStringLiteral("123"), true);
+        QCOMPARE(corpo(8), par({QStringLiteral("o\\\\'"), QStringLiteral("n"), QStringLiteral("7")}));
+        QCOMPARE(s.pedidos.last().caminho, QByteArray("/rest/getdadosjson/updwebmethods/"));
+        QCOMPARE(s.pedidos.size(), 9);
+
+        // The per-device version operations send nothing without a store.
+        QVERIFY(!rest.GetVersaoAppCliente(QStringLiteral("1"), QStringLiteral("QZT"), QStringLiteral("tok"), 1));
+        rest.PostVersaoAppCliente(QStringLiteral("caixa"), QStringLiteral("tok"), 1);
+        QCOMPARE(s.pedidos.size(), 9);
+    }
+
     void servidor()
     {
         ServidorHttp s;
