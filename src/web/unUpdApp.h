@@ -32,7 +32,7 @@ public:
     std::function<void()> encerrar;
     std::function<QDate()> hoje = [] { return QDate::currentDate(); };
 
-    // The updater's starter and the download limit (tests shorten it).
+    // Starts the updater (program, station folder); tests put a stand-in here.
     std::function<bool(const QString &, const QString &)> iniciaPrograma;
 
 private:
