@@ -6,6 +6,10 @@
 // and, when a server is given, on PostgreSQL. The last lines give the ratio
 // shop / empty per engine: years of history should not make a station start
 // more than half as slow again.
+// "window-server-silent" and "window-server-closed" (SQLite, empty database)
+// start the window while the maker's server never answers or refuses the
+// connection: the day's version check runs and the window must come up in the
+// time of "window/sqlite/empty".
 //
 // QUELVO_BENCH_SIZE (full, small), QUELVO_BENCH_SEED and QUELVO_BENCH_DATA
 // choose the cached database; QUELVO_BENCH_PG_* or QUELVO_TEST_PG_* the server.
@@ -14,11 +18,13 @@
 #include "Error.h"
 #include "PostgresServer.h"
 #include "uDMTULMA.h"
+#include "uDMRest.h"
 #include "uPrincipalAtend.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QDir>
@@ -65,17 +71,46 @@ void startUp(benchmark::State &state, const ConnectionSettings &settings)
 }
 
 // Up to the main window on the screen, as the station program does it.
+void windowUp(const ConnectionSettings &settings, const QString &folder)
+{
+    TDMTULMA dm(settings, QStringLiteral("bench-window"));
+    dm.DataModuleCreate();
+    TfrmQuelvo frm(&dm, folder);
+    frm.FormCreate(QStringLiteral("BENCH-STATION"), QDate::currentDate());
+    frm.show();
+    while (!frm.windowHandle() || !frm.windowHandle()->isExposed() || !frm.isActiveWindow())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 void startUpWindow(benchmark::State &state, const ConnectionSettings &settings, const QString &folder)
 {
     for (auto _ : state) {
         try {
-            TDMTULMA dm(settings, QStringLiteral("bench-window"));
-            dm.DataModuleCreate();
-            TfrmQuelvo frm(&dm, folder);
-            frm.FormCreate(QStringLiteral("BENCH-STATION"), QDate::currentDate());
-            frm.show();
-            while (!frm.windowHandle() || !frm.windowHandle()->isExposed() || !frm.isActiveWindow())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            windowUp(settings, folder);
+        } catch (const Error &e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+}
+
+// Up to the main window on the screen while the maker's server does not
+// answer: the daily version check must not hold the window back.
+// "silent" accepts the connection and never answers; "closed" refuses it.
+void startUpWindowWeb(benchmark::State &state, const ConnectionSettings &settings, const QString &folder,
+                      bool silent)
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    if (!silent)
+        server.close();
+    const QString url = QStringLiteral("http://127.0.0.1:%1/rest").arg(port);
+    for (auto _ : state) {
+        try {
+            QFile::remove(QDir(folder).filePath(QStringLiteral("Vorq_Control.ini"))); // the check runs
+            TDMRest rest(url);
+            windowUp(settings, folder);
         } catch (const Error &e) {
             state.SkipWithError(e.what());
             break;
@@ -155,6 +190,16 @@ int main(int argc, char **argv)
             ->UseRealTime()
             ->Repetitions(3)
             ->ReportAggregatesOnly(true);
+        if (t.engine == QLatin1String("sqlite") && t.kind == QLatin1String("empty")) {
+            for (const bool silent : {true, false})
+                benchmark::RegisterBenchmark(
+                    t.name(silent ? "window-server-silent" : "window-server-closed").c_str(), startUpWindowWeb,
+                    t.settings, stationFolder.path(), silent)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->Repetitions(3)
+                    ->ReportAggregatesOnly(true);
+        }
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -3,6 +3,7 @@
 #include "ConnectionSettings.h"
 #include "Error.h"
 #include "MachineToken.h"
+#include "StationFiles.h"
 #include "uDMTULMA.h"
 
 #include <QDir>
@@ -148,6 +149,9 @@ void DemoShop::layOut(const QString &executable)
     }
     if (!dir.exists(QStringLiteral("Atendimento.ini")))
         writeIni();
+    else if (!ExisteChaveIni(dir.filePath(QStringLiteral("Atendimento.ini")), QStringLiteral("WEB"),
+                             QStringLiteral("ServidorRest")))
+        writeWebKeys(); // a folder laid out before the station had a web side
 
     m_created = !hasDatabase;
     if (m_created) {
@@ -214,6 +218,18 @@ void DemoShop::writeIni() const
     QFile f(QDir(m_folder).filePath(QStringLiteral("Atendimento.ini")));
     if (!f.open(QIODevice::WriteOnly) || f.write(ini) < 0)
         throw Error(QStringLiteral("Não foi possível gravar %1").arg(f.fileName()));
+    f.close();
+    writeWebKeys();
+}
+
+// The demonstration has no maker's server: the day's version check asks a
+// closed port of this machine and finds nothing.
+void DemoShop::writeWebKeys() const
+{
+    GravarIni(QStringLiteral("Atendimento.ini"), QStringLiteral("WEB"), QStringLiteral("ServidorRest"),
+              QStringLiteral("http://127.0.0.1:1/rest"), m_folder);
+    GravarIni(QStringLiteral("Atendimento.ini"), QStringLiteral("WEB"), QStringLiteral("ServidorDownload"),
+              QStringLiteral("http://127.0.0.1:1"), m_folder);
 }
 
 void DemoShop::fillDatabase() const

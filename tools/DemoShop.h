@@ -25,6 +25,7 @@ public:
 
 private:
     void writeIni() const;
+    void writeWebKeys() const;
     void fillDatabase() const;
 
     QString m_folder;

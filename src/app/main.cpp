@@ -10,6 +10,8 @@
 #include "uDMImpressao.h"
 #include "uDMTULMA.h"
 #include "uPrincipalAtend.h"
+#include "AtualizacaoApp.h"
+#include "uDMRest.h"
 
 #include <memory>
 
@@ -29,6 +31,9 @@ int main(int argc, char **argv)
     QtMensagens caixas;
     Mensagens::instalar(&caixas);
     const QString pasta = QCoreApplication::applicationDirPath();
+
+    // The REST module first; it lives as long as the program.
+    TDMRest rest(ConfiguracaoWeb::ler(pasta).servidorRest);
 
     std::unique_ptr<TDMTULMA> dm;
     try {

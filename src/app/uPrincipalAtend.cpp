@@ -19,6 +19,9 @@
 #include "uDMTULMA.h"
 #include "uPortaImpressao.h"
 #include "uVinculaImpressoraDptoSubDpto.h"
+#include "unPadraoRest.h"
+#include "unUpdApp.h"
+#include "VerificacaoVersao.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,6 +118,8 @@ TfrmQuelvo::TfrmQuelvo(TDMTULMA *dm, QString pasta, QWidget *parent)
 
 TfrmQuelvo::~TfrmQuelvo()
 {
+    if (ConfigGeral.REST)
+        ConfigGeral.REST->setConfigGeral(nullptr);
     if (g_frmQuelvo == this)
         g_frmQuelvo = nullptr;
 }
@@ -161,6 +166,7 @@ void TfrmQuelvo::criaMenu()
         if (bancoDisponivel())
             TfrmVinculaImpressoraDptoSubDpto::abrir(this, *m_dm);
     });
+    ligar("AtualizarSistema1", [this] { AtualizarSistemaClick(); });
     ligar("erminais1", [this] {
         if (bancoDisponivel())
             TfrmCadTerminal::abrir(this, *m_dm);
@@ -172,7 +178,7 @@ void TfrmQuelvo::criaMenu()
     for (const char *nome : {"ManutenodePreoKit1", "ManutenodePreoKit2", "Kit1",
                              "RastreamentodeComandas1", "Oramento1", "Cancelamentos1", "erminais2",
                              "RelatriodoCondomnio1", "RelatriodeTicketmdioporMesa1", "AnlisedeProdutoPorMesa1",
-                             "RelatriodeComandasAbertas1", "ProdutosVendidos1", "AtualizarSistema1"})
+                             "RelatriodeComandasAbertas1", "ProdutosVendidos1"})
         ligar(nome, [this] { naoDisponivel(); });
 }
 
@@ -187,6 +193,18 @@ bool TfrmQuelvo::FormCreate(const QString &token, const QDate &hoje)
     m_lbVersao->setText(QString::number(ConfigGeral.VerApp));
     m_lbVersao->adjustSize();
     posicionaRotulos();
+
+    // The daily version check: the server's answer comes later, the window
+    // does not wait for it.
+    ConfigGeral.REST = TRestPadrao::instance();
+    if (ConfigGeral.REST) {
+        ConfigGeral.REST->setConfigGeral(&ConfigGeral);
+        VerificaVersaoDiaria(*ConfigGeral.REST, m_pasta, hoje, ConfigGeral.VerApp,
+                             [janela = QPointer<TfrmQuelvo>(this)](const ResultadoVerificacao &r) {
+                                 if (janela)
+                                     janela->verificacaoConcluida(r);
+                             });
+    }
 
     CriaTags(m_pasta);
     if (!m_dm || !m_dm->isOpen()) {
@@ -216,6 +234,33 @@ bool TfrmQuelvo::FormCreate(const QString &token, const QDate &hoje)
         MensagemErro(e.message());
     }
     return true;
+}
+
+void TfrmQuelvo::verificacaoConcluida(const ResultadoVerificacao &r)
+{
+    if (r.updAuto)
+        UPD_AUTO = *r.updAuto;
+    if (r.estado == ResultadoVerificacao::Estado::Falha) {
+        MensagemAtencao(MensagemFalhaVerificacao + r.erro);
+        return;
+    }
+    if (r.estado != ResultadoVerificacao::Estado::NovaVersao)
+        return;
+    if (UPD_AUTO) {
+        // No question: the window shows the download's progress.
+        TfmAtualiza janela(ConfigGeral, m_pasta, this);
+        janela.show();
+        janela.BitBtn1Click();
+        return;
+    }
+    if (Pergunta(PerguntaNovaVersao, TituloAtualizacaoSistema))
+        AtualizarSistemaClick();
+}
+
+void TfrmQuelvo::AtualizarSistemaClick()
+{
+    TfmAtualiza janela(ConfigGeral, m_pasta, this);
+    janela.exec();
 }
 
 void TfrmQuelvo::trazerParaFrente()

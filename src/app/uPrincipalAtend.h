@@ -21,6 +21,7 @@ namespace quelvo {
 class JanelaEmUso;
 class TDMTULMA;
 class TfrmAtendimento;
+struct ResultadoVerificacao;
 
 // The main window: MDI parent of the station's windows, with the menu that
 // opens every other screen and the fields other windows read.
@@ -79,6 +80,8 @@ private:
     void ImpressorasClick();
     void ProdutividadeClick();
     void posicionaRotulos();
+    void verificacaoConcluida(const ResultadoVerificacao &r);
+    void AtualizarSistemaClick();
 
     TDMTULMA *m_dm;
     QString m_pasta;

@@ -6,6 +6,8 @@
 
 namespace quelvo {
 
+class TRestPadrao;
+
 // The program-wide settings record. The main window fills the first fields at
 // creation and the station switches through HabilitaMenus at every activation.
 struct TConfigGeral
@@ -17,7 +19,7 @@ struct TConfigGeral
     bool Weblog = false;
     QString AgentUser;
     int VerApp = 0;
-    // The REST client pointer follows here once the web side exists.
+    TRestPadrao *REST = nullptr; // the REST module, living for the whole run
 
     // From Atendimento.ini (HabilitaMenus).
     bool AbreAtendimentoInicializacao = false;

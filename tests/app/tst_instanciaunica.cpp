@@ -30,12 +30,15 @@ private slots:
         env.insert(QStringLiteral("QUELVO_INSTANCIA"), nome);
 
         TempStation pastaPrimeiro;
+        // Its day's version check asks a closed port on this machine.
+        pastaPrimeiro.write(QStringLiteral("Atendimento.ini"),
+                            "[WEB]\r\nServidorRest=http://127.0.0.1:1/rest\r\nServidorDownload=http://127.0.0.1:1\r\n");
         QProcess primeiro;
         primeiro.setProcessEnvironment(env);
         primeiro.start(instalaPrograma(pastaPrimeiro), {});
         QVERIFY(primeiro.waitForStarted());
         // Up when its window is there: the station files exist and it answers.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pastaPrimeiro.file(QStringLiteral("Atendimento.ini"))), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pastaPrimeiro.file(QStringLiteral("Vorq_Control.ini"))), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 QLocalSocket s;

@@ -51,6 +51,13 @@ private slots:
         dm.DataModuleCreate();
         QCOMPARE(count(dm, "SELECT COUNT(*) FROM PRODUTO WHERE DESCRICAO = 'PRATO DA CASA'"), 1);
         QVERIFY(station.read(QStringLiteral("Atendimento.ini")).contains("[ORÇAMENTO]"));
+        // The version check of the demo never leaves this machine, also in a
+        // folder laid out before the web settings existed.
+        const QByteArray antigo = station.read(QStringLiteral("Atendimento.ini"));
+        station.write(QStringLiteral("Atendimento.ini"), antigo.left(antigo.indexOf("[WEB]")));
+        DemoShop(station.path(), today).layOut();
+        QVERIFY(station.read(QStringLiteral("Atendimento.ini")).endsWith(
+            "[WEB]\r\nServidorRest=http://127.0.0.1:1/rest\r\nServidorDownload=http://127.0.0.1:1\r\n"));
     }
 
     // Comandas, quotes, pre-sales and kits are numbered in blocks of their
