@@ -57,6 +57,8 @@ public:
     const QString &StipoForm() const { return m_tipo; }
     const TConfigAtendimento &Config() const { return m_config; }
     LancamentoComanda &Lancamento() { return m_lanc; }
+    // The number of the open list's current row, or 0 when none is current.
+    int NumeroAbertaAtual() const;
 
     // Hooks of later parts; unset they do nothing.
     // The observation dialog of an item: its result when it closed,
