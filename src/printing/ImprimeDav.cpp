@@ -14,15 +14,17 @@ ImprimeDav::ImprimeDav(TDMTULMA &dm, int codLoja, bool clienteCompleto)
 TabelaDados ImprimeDav::Consulta(qint64 dav) const
 {
     ResultadoSql q = m_dm.ExecutaSQL_2(
-        QStringLiteral("SELECT N.NUM_COMANDA, N.DOCUMENTO, N.CNPJ_CPF, N.CONTATO, N.COD_CLI, C.ENDERECO, C.BAIRRO, "
-                       "C.CIDADE, C.UF, C.TELEFONE, C.COMPLEMENTO, C.OBS, I.OBS AS OBS_PROD, I.HORA, N.DATA, I.COD_PROD, "
-                       "(SELECT MIN(P.DESCRICAO) FROM PRODUTO P WHERE P.COD_PROD = I.COD_PROD) AS DESC_PROD, "
-                       "I.VLR_QTDE AS QUANTIDADE, I.VLR_PRECO AS PCO_UNIT, I.VLR_TOTAL AS PCO_TOTAL, "
-                       "I.CHK_CANCELADO AS ITEM_CANC "
-                       "FROM CMD_NOTA N INNER JOIN CMD_ITEM I ON I.DOCUMENTO = N.DOCUMENTO "
-                       "LEFT OUTER JOIN CLIENTE C ON C.COD_CLI = N.COD_CLI AND C.COD_LOJA = N.COD_LOJA "
-                       "WHERE N.NUM_COMANDA = ? AND N.FLG_TIPO_DOC = 'D' AND N.CHK_BAIXA = 'F' AND I.CHK_BAIXA = 'F' "
-                       "ORDER BY I.HORA, I.COD_PROD, I.AUTONUM"),
+        QStringLiteral(
+            "SELECT N.NUM_COMANDA, N.DOCUMENTO, N.CNPJ_CPF, N.CONTATO, N.COD_CLI, C.ENDERECO, C.BAIRRO, "
+            "C.CIDADE, C.UF, C.TELEFONE, C.COMPLEMENTO, C.OBS, I.OBS AS OBS_PROD, I.HORA, N.DATA, "
+            "I.COD_PROD, "
+            "(SELECT MIN(P.DESCRICAO) FROM PRODUTO P WHERE P.COD_PROD = I.COD_PROD) AS DESC_PROD, "
+            "I.VLR_QTDE AS QUANTIDADE, I.VLR_PRECO AS PCO_UNIT, I.VLR_TOTAL AS PCO_TOTAL, "
+            "I.CHK_CANCELADO AS ITEM_CANC "
+            "FROM CMD_NOTA N INNER JOIN CMD_ITEM I ON I.DOCUMENTO = N.DOCUMENTO "
+            "LEFT OUTER JOIN CLIENTE C ON C.COD_CLI = N.COD_CLI AND C.COD_LOJA = N.COD_LOJA "
+            "WHERE N.NUM_COMANDA = ? AND N.FLG_TIPO_DOC = 'D' AND N.CHK_BAIXA = 'F' AND I.CHK_BAIXA = 'F' "
+            "ORDER BY I.HORA, I.COD_PROD, I.AUTONUM"),
         {dav});
     TabelaDados t = TabelaDados::de(q);
     t.adicionarColuna(QStringLiteral("CANCELADO"), [](const TabelaDados &d, int i) {
@@ -36,11 +38,11 @@ TabelaDados ImprimeDav::Consulta(qint64 dav) const
                        : d.valor(i, QStringLiteral("PCO_TOTAL"));
         },
         Formato::Decimal2);
-    t.definirFormato(QStringLiteral("HORA"), Formato::Hora);
-    t.definirFormato(QStringLiteral("DATA"), Formato::Data);
-    t.definirFormato(QStringLiteral("QUANTIDADE"), Formato::Decimal3);
-    t.definirFormato(QStringLiteral("PCO_UNIT"), Formato::Decimal2);
-    t.definirFormato(QStringLiteral("PCO_TOTAL"), Formato::Decimal2);
+    t.definirFormatos({{"HORA", Formato::Hora},
+                       {"DATA", Formato::Data},
+                       {"QUANTIDADE", Formato::Decimal3},
+                       {"PCO_UNIT", Formato::Decimal2},
+                       {"PCO_TOTAL", Formato::Decimal2}});
     return t;
 }
 
@@ -114,7 +116,9 @@ RelatorioBandas ImprimeDav::Relatorio() const
 
     Banda &d = r.detalhe;
     d = Banda(4.5);
-    const auto temObs = [](const Contexto &ctx) { return !ctx.texto(QStringLiteral("OBS_PROD")).trimmed().isEmpty(); };
+    const auto temObs = [](const Contexto &ctx) {
+        return !ctx.texto(QStringLiteral("OBS_PROD")).trimmed().isEmpty();
+    };
     d.alturaDe = [temObs](const Contexto &ctx) { return temObs(ctx) ? 9.0 : 4.5; };
     d.campo(0, 0, 16, 4.5, QStringLiteral("HORA"), f);
     d.campo(18, 0, 10, 4.5, QStringLiteral("COD_PROD"), f, Qt::AlignLeft, Formato::Inteiro, 4);
@@ -123,8 +127,10 @@ RelatorioBandas ImprimeDav::Relatorio() const
     d.campo(130, 0, 20, 4.5, QStringLiteral("QUANTIDADE"), f, R);
     d.campo(152, 0, 20, 4.5, QStringLiteral("PCO_UNIT"), f, R);
     d.campo(174, 0, w - 174, 4.5, QStringLiteral("PCO_TOTAL"), f, R);
-    d.formula(18, 4.5, w - 18, 4.5, [](const Contexto &ctx) { return QStringLiteral("OBS: ") + ctx.texto(QStringLiteral("OBS_PROD")); },
-              f)
+    d.formula(
+         18, 4.5, w - 18, 4.5,
+         [](const Contexto &ctx) { return QStringLiteral("OBS: ") + ctx.texto(QStringLiteral("OBS_PROD")); },
+         f)
         .visivel = temObs;
 
     Banda &s = r.sumario;
@@ -140,8 +146,8 @@ RelatorioBandas ImprimeDav::Relatorio() const
 std::optional<RelatorioMontado> ImprimeDav::Imprimir(qint64 dav)
 {
     try {
-        ResultadoSql loja = m_dm.ExecutaSQL_2(QStringLiteral("SELECT RAZAO_SOCIAL, CNPJ FROM LOJA WHERE COD_LOJA = ?"),
-                                              {m_codLoja});
+        ResultadoSql loja = m_dm.ExecutaSQL_2(
+            QStringLiteral("SELECT RAZAO_SOCIAL, CNPJ FROM LOJA WHERE COD_LOJA = ?"), {m_codLoja});
         m_razaoSocial.clear();
         m_cnpj.clear();
         if (loja.next()) {

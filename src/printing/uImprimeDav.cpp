@@ -63,7 +63,8 @@ void TfrmImprimeDav::TBNovoClick()
         bool ok = false;
         const qint64 numero = edInicial->text().trimmed().toLongLong(&ok);
         if (!ok)
-            throw Error(QStringLiteral("Erro ao emitir o relatório: '%1' não é um valor inteiro válido").arg(edInicial->text()));
+            throw Error(QStringLiteral("Erro ao emitir o relatório: '%1' não é um valor inteiro válido")
+                            .arg(edInicial->text()));
         ImprimeDav dav(m_dm, m_codLoja, m_clienteCompleto);
         if (const auto r = dav.Imprimir(numero))
             Visualizar(r->relatorio, r->dados);

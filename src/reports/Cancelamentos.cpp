@@ -14,8 +14,8 @@ std::optional<qint64> Cancelamentos::MaiorComanda() const
 {
     // Of the two maxima (web-delivery comandas and all comandas) the larger:
     // the second holds the first.
-    ResultadoSql q =
-        m_dm.ExecutaSQL_2(QStringLiteral("SELECT MAX(NUM_COMANDA) AS CMD FROM CMD_NOTA WHERE FLG_TIPO_DOC = 'C'"));
+    ResultadoSql q = m_dm.ExecutaSQL_2(
+        QStringLiteral("SELECT MAX(NUM_COMANDA) AS CMD FROM CMD_NOTA WHERE FLG_TIPO_DOC = 'C'"));
     if (q.next() && !q.value(0).isNull())
         return q.value(0).toLongLong();
     return std::nullopt;
@@ -29,7 +29,8 @@ TabelaDados Cancelamentos::Consulta(Tipo tipo, const QDate &inicial, const QDate
         tipo == Tipo::PorComandas
             ? m_dm.ExecutaSQL_2(
                   QStringLiteral(
-                      "SELECT C.DOCUMENTO, C.NUM_COMANDA, SUM(I.VLR_TOTAL) AS TOTAL, C.DATA, C.HORA, C.COD_FUN_CANC, "
+                      "SELECT C.DOCUMENTO, C.NUM_COMANDA, SUM(I.VLR_TOTAL) AS TOTAL, C.DATA, C.HORA, "
+                      "C.COD_FUN_CANC, "
                       "(SELECT MIN(F.NOME) FROM FUNCIONARIO F WHERE F.COD_FUNC = C.COD_FUN_CANC) AS NOME "
                       "FROM CMD_NOTA C INNER JOIN CMD_ITEM I ON C.DOCUMENTO = I.DOCUMENTO "
                       "WHERE C.CHK_CANCELADO = 'T' AND C.FLG_TIPO_DOC = 'C' AND C.DATA >= ? AND C.DATA < ? "
@@ -39,9 +40,11 @@ TabelaDados Cancelamentos::Consulta(Tipo tipo, const QDate &inicial, const QDate
                   binds)
             : m_dm.ExecutaSQL_2(
                   QStringLiteral(
-                      "SELECT C.DOCUMENTO, C.NUM_COMANDA, I.VLR_TOTAL AS TOTAL, C.DATA, C.HORA, I.COD_FUN_CANC, "
+                      "SELECT C.DOCUMENTO, C.NUM_COMANDA, I.VLR_TOTAL AS TOTAL, C.DATA, C.HORA, "
+                      "I.COD_FUN_CANC, "
                       "(SELECT MIN(F.NOME) FROM FUNCIONARIO F WHERE F.COD_FUNC = I.COD_FUN_CANC) AS NOME, "
-                      "I.COD_PROD, (SELECT MIN(P.DESCRICAO) FROM PRODUTO P WHERE P.COD_PROD = I.COD_PROD) AS DESCRICAO "
+                      "I.COD_PROD, (SELECT MIN(P.DESCRICAO) FROM PRODUTO P WHERE P.COD_PROD = I.COD_PROD) AS "
+                      "DESCRICAO "
                       "FROM CMD_NOTA C INNER JOIN CMD_ITEM I ON C.DOCUMENTO = I.DOCUMENTO "
                       "WHERE I.CHK_CANCELADO = 'T' AND C.FLG_TIPO_DOC = 'C' "
                       "AND EXISTS (SELECT 1 FROM PRODUTO P WHERE P.COD_PROD = I.COD_PROD) "
@@ -49,9 +52,7 @@ TabelaDados Cancelamentos::Consulta(Tipo tipo, const QDate &inicial, const QDate
                       "ORDER BY C.DATA, C.NUM_COMANDA, C.DOCUMENTO, I.NUM_ITEM, I.AUTONUM"),
                   binds);
     TabelaDados t = TabelaDados::de(q);
-    t.definirFormato(QStringLiteral("DATA"), Formato::Data);
-    t.definirFormato(QStringLiteral("HORA"), Formato::Hora);
-    t.definirFormato(QStringLiteral("TOTAL"), Formato::Decimal2);
+    t.definirFormatos({{"DATA", Formato::Data}, {"HORA", Formato::Hora}, {"TOTAL", Formato::Decimal2}});
     return t;
 }
 
@@ -59,7 +60,8 @@ RelatorioBandas Cancelamentos::Relatorio(Tipo tipo, const QString &filtro, const
 {
     const bool itens = tipo == Tipo::PorItens;
     RelatorioBandas r;
-    r.titulo = itens ? QStringLiteral("Relatório de Itens Cancelados") : QStringLiteral("Relatório de Comandas Canceladas");
+    r.titulo = itens ? QStringLiteral("Relatório de Itens Cancelados")
+                     : QStringLiteral("Relatório de Comandas Canceladas");
     PaginaPadrao p;
     p.empresa = [e = itens ? razaoSocial : m_empresa](const Contexto &) { return e; };
     p.titulo = r.titulo;

@@ -19,13 +19,18 @@ class TDMTULMA;
 class Cancelamentos
 {
 public:
-    enum class Tipo { PorComandas, PorItens };
+    enum class Tipo
+    {
+        PorComandas,
+        PorItens
+    };
 
     Cancelamentos(TDMTULMA &dm, QString empresa, QDateTime impressoEm);
 
     // The highest comanda number ever registered, or none.
     std::optional<qint64> MaiorComanda() const;
-    TabelaDados Consulta(Tipo tipo, const QDate &inicial, const QDate &final, qint64 cmdIni, qint64 cmdFim) const;
+    TabelaDados Consulta(Tipo tipo, const QDate &inicial, const QDate &final, qint64 cmdIni,
+                         qint64 cmdFim) const;
     // filtro: the line under the title. "Por Itens" prints the store's
     // RAZAO_SOCIAL (razaoSocial) where "Por Comandas" prints the station's name.
     RelatorioBandas Relatorio(Tipo tipo, const QString &filtro, const QString &razaoSocial) const;

@@ -33,18 +33,19 @@ TabelaDados ComandasAbertas::Consulta(qint64 inicial, qint64 final, int pDeliver
                        "AND C.NUM_COMANDA BETWEEN ? AND ? "
                        "AND (I.CHK_CANCELADO IS NULL OR I.CHK_CANCELADO = 'F') ") +
             (pDelivery == 0 ? QString() : QStringLiteral("AND C.DELIVERYWEB IS NULL ")) +
-            QStringLiteral("GROUP BY C.COD_CLI, C.NUM_COMANDA, C.DATA, C.COD_FUNC, C.HORA, C.HORA_FINAL, "
-                           "C.FLG_TIPO_DOC, C.CNPJ_CPF, C.CONTATO, C.TELEFONE, C.COO, C.DELIVERYWEB, C.DATA_ENTREGA, "
-                           "I.COD_PROD, P.DESCRICAO, P.FLG_UNIDADE_VENDA "
-                           "ORDER BY C.NUM_COMANDA DESC, C.HORA, I.COD_PROD"),
+            QStringLiteral(
+                "GROUP BY C.COD_CLI, C.NUM_COMANDA, C.DATA, C.COD_FUNC, C.HORA, C.HORA_FINAL, "
+                "C.FLG_TIPO_DOC, C.CNPJ_CPF, C.CONTATO, C.TELEFONE, C.COO, C.DELIVERYWEB, C.DATA_ENTREGA, "
+                "I.COD_PROD, P.DESCRICAO, P.FLG_UNIDADE_VENDA "
+                "ORDER BY C.NUM_COMANDA DESC, C.HORA, I.COD_PROD"),
         {inicial, final});
     TabelaDados t = TabelaDados::de(q);
-    t.definirFormato(QStringLiteral("DATA"), Formato::Data);
-    t.definirFormato(QStringLiteral("HORA"), Formato::Hora);
-    t.definirFormato(QStringLiteral("HORA_FINAL"), Formato::Hora);
-    t.definirFormato(QStringLiteral("QTDE"), Formato::Decimal3);
-    t.definirFormato(QStringLiteral("PRECO"), Formato::Decimal2);
-    t.definirFormato(QStringLiteral("TOTAL"), Formato::Decimal2);
+    t.definirFormatos({{"DATA", Formato::Data},
+                       {"HORA", Formato::Hora},
+                       {"HORA_FINAL", Formato::Hora},
+                       {"QTDE", Formato::Decimal3},
+                       {"PRECO", Formato::Decimal2},
+                       {"TOTAL", Formato::Decimal2}});
     return t;
 }
 
@@ -59,9 +60,12 @@ RelatorioBandas ComandasAbertas::Relatorio() const
     p.enderecoWeb = false;
     p.fonteLegendas = fonteArial(9, true);
     const auto R = Qt::AlignRight;
-    p.legendas = {{0, 18, QStringLiteral("Código"), R},          {22, 90, QStringLiteral("Descrição")},
-                  {114, 10, QStringLiteral("Un"), Qt::AlignHCenter}, {126, 20, QStringLiteral("Qtde"), R},
-                  {148, 22, QStringLiteral("Preco Unit"), R},    {172, 25, QStringLiteral("Total"), R}};
+    p.legendas = {{0, 18, QStringLiteral("Código"), R},
+                  {22, 90, QStringLiteral("Descrição")},
+                  {114, 10, QStringLiteral("Un"), Qt::AlignHCenter},
+                  {126, 20, QStringLiteral("Qtde"), R},
+                  {148, 22, QStringLiteral("Preco Unit"), R},
+                  {172, 25, QStringLiteral("Total"), R}};
     p.aplicar(r);
 
     const double w = r.larguraUtil();
@@ -153,7 +157,8 @@ QStringList ComandasAbertas::LinhasImpressao(const TabelaDados &d)
     return l;
 }
 
-QString ComandasAbertas::JsonPagina(const QString &comanda, int pagina, const QList<QPair<QString, QString>> &itens)
+QString ComandasAbertas::JsonPagina(const QString &comanda, int pagina,
+                                    const QList<QPair<QString, QString>> &itens)
 {
     QStringList lista;
     for (const auto &i : itens)
@@ -196,7 +201,8 @@ QStringList ComandasAbertas::LinhasQrCode(const TabelaDados &d, int limite)
             aberto = true;
         }
         if (codigoProduto(d, i) > 0)
-            itens << qMakePair(QString::number(codigoProduto(d, i)), quantidadeJson(d.valor(i, QStringLiteral("QTDE"))));
+            itens << qMakePair(QString::number(codigoProduto(d, i)),
+                               quantidadeJson(d.valor(i, QStringLiteral("QTDE"))));
     }
     fechaQr();
     l << QString();

@@ -32,7 +32,8 @@ public:
     // row on a page of its own.
     static QStringList LinhasQrCode(const TabelaDados &dados, int limite);
     // The QR payload of one page: {"cmd":..,"pag":..,"itens":[{"p":..,"q":..}]}.
-    static QString JsonPagina(const QString &comanda, int pagina, const QList<QPair<QString, QString>> &itens);
+    static QString JsonPagina(const QString &comanda, int pagina,
+                              const QList<QPair<QString, QString>> &itens);
 
     // Prints the lines on the station's receipt printer (posprinter_impressora
     // of the service's settings), 40 columns. Shows the box and answers false

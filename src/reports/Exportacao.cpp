@@ -39,8 +39,8 @@ namespace {
 
 QString celulaCSV(const QString &valor)
 {
-    if (!valor.contains(QLatin1Char(';')) && !valor.contains(QLatin1Char('"')) && !valor.contains(QLatin1Char('\n')) &&
-        !valor.contains(QLatin1Char('\r')))
+    if (!valor.contains(QLatin1Char(';')) && !valor.contains(QLatin1Char('"')) &&
+        !valor.contains(QLatin1Char('\n')) && !valor.contains(QLatin1Char('\r')))
         return valor;
     QString v = valor;
     v.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -146,7 +146,8 @@ QString ExportaExcel(const TabelaDados &dados, const QString &titulo, const QStr
     const QString arquivo = QDir(pasta).filePath(titulo + QStringLiteral(".xlsx"));
     if (!EscreveXlsx(dados, arquivo)) {
         Mensagens &m = Mensagens::atual();
-        m.mostrar(Mensagens::Tipo::Atencao, QStringLiteral("Erro"), QStringLiteral("Versão do Ms-Excel Incompatível"));
+        m.mostrar(Mensagens::Tipo::Atencao, QStringLiteral("Erro"),
+                  QStringLiteral("Versão do Ms-Excel Incompatível"));
         if (m.mostrar(Mensagens::Tipo::Pergunta, QStringLiteral("Confirmação"),
                       QStringLiteral("Deseja gerar um arquivo compatível?")))
             return ExportaCSV(dados, QDir(pasta).filePath(titulo));
@@ -154,7 +155,8 @@ QString ExportaExcel(const TabelaDados &dados, const QString &titulo, const QStr
     }
     if (!abrir || !abrir(arquivo))
         Mensagens::atual().mostrar(Mensagens::Tipo::Informacao, QStringLiteral("Information"),
-                                   QStringLiteral("Arquivo gerado com sucesso.\r") + QDir::toNativeSeparators(arquivo));
+                                   QStringLiteral("Arquivo gerado com sucesso.\r") +
+                                       QDir::toNativeSeparators(arquivo));
     return arquivo;
 }
 

@@ -15,24 +15,31 @@ TabelaDados Orcamentos::Consulta(const Filtro &f) const
         "(SELECT MIN(F.nome) FROM FUNCIONARIO F WHERE F.cod_func = CI.cod_vend) AS func, "
         "CN.cod_cli, CN.contato AS cli, CN.data, CN.hora, CI.num_item, CI.cod_prod, "
         "(SELECT MIN(P.descricao) FROM PRODUTO P WHERE P.cod_prod = CI.cod_prod) AS descricao, "
-        "CI.vlr_qtde, CI.vlr_preco, CI.vlr_total, CN.chk_baixa AS nota_baixa, CN.chk_cancelado AS nota_cancelado "
+        "CI.vlr_qtde, CI.vlr_preco, CI.vlr_total, CN.chk_baixa AS nota_baixa, CN.chk_cancelado AS "
+        "nota_cancelado "
         "FROM CMD_NOTA CN INNER JOIN CMD_ITEM CI ON CN.documento = CI.documento ");
     const QString itemAtivo = QStringLiteral("((CI.chk_cancelado <> 'T') OR (CI.chk_cancelado IS NULL)) ");
-    const QString notaAtiva = QStringLiteral("AND ((CN.chk_cancelado <> 'T') OR (CN.chk_cancelado IS NULL)) ");
+    const QString notaAtiva =
+        QStringLiteral("AND ((CN.chk_cancelado <> 'T') OR (CN.chk_cancelado IS NULL)) ");
     switch (f.filtrar) {
-    case Filtrar::BaixadosAbertos: sql += QStringLiteral("WHERE ") + itemAtivo + notaAtiva; break;
+    case Filtrar::BaixadosAbertos:
+        sql += QStringLiteral("WHERE ") + itemAtivo + notaAtiva;
+        break;
     case Filtrar::ApenasAbertos:
-        sql += QStringLiteral("WHERE ") + itemAtivo + QStringLiteral("AND ((CN.chk_baixa <> 'T') OR (CN.chk_baixa IS NULL)) ") +
-               notaAtiva;
+        sql += QStringLiteral("WHERE ") + itemAtivo +
+               QStringLiteral("AND ((CN.chk_baixa <> 'T') OR (CN.chk_baixa IS NULL)) ") + notaAtiva;
         break;
     case Filtrar::ApenasBaixados:
         sql += QStringLiteral("WHERE ") + itemAtivo + QStringLiteral("AND (CN.chk_baixa = 'T') ") + notaAtiva;
         break;
-    case Filtrar::Cancelados: sql += QStringLiteral("WHERE (CN.chk_cancelado = 'T') "); break;
+    case Filtrar::Cancelados:
+        sql += QStringLiteral("WHERE (CN.chk_cancelado = 'T') ");
+        break;
     }
     sql += QStringLiteral("AND (CN.flg_tipo_doc = 'D') AND (CN.data >= ? AND CN.data < ?) "
                           "AND (CI.cod_vend BETWEEN ? AND ?) AND ((CN.cod_cli BETWEEN ? AND ?) ");
-    sql += f.textoCliIni == QLatin1String("0") ? QStringLiteral("OR (CN.cod_cli IS NULL)) ") : QStringLiteral(") ");
+    sql += f.textoCliIni == QLatin1String("0") ? QStringLiteral("OR (CN.cod_cli IS NULL)) ")
+                                               : QStringLiteral(") ");
     // Rows in the order of the groups, the same on every engine; quotes
     // without a customer first.
     const QString semCliente = QStringLiteral("CASE WHEN CN.cod_cli IS NULL THEN 0 ELSE 1 END, CN.cod_cli, ");
@@ -41,7 +48,8 @@ TabelaDados Orcamentos::Consulta(const Filtro &f) const
         sql += QStringLiteral("ORDER BY CN.data, CN.num_comanda, CN.documento, CI.num_item, CI.autonum");
         break;
     case Agrupar::PorFuncionario:
-        sql += QStringLiteral("ORDER BY CN.data, CI.cod_vend, CN.num_comanda, CN.documento, CI.num_item, CI.autonum");
+        sql += QStringLiteral(
+            "ORDER BY CN.data, CI.cod_vend, CN.num_comanda, CN.documento, CI.num_item, CI.autonum");
         break;
     case Agrupar::PorCliente:
         sql += QStringLiteral("ORDER BY ") + semCliente +
@@ -50,8 +58,8 @@ TabelaDados Orcamentos::Consulta(const Filtro &f) const
                     : QStringLiteral("CI.cod_prod, CN.num_comanda, CN.documento, CI.num_item, CI.autonum"));
         break;
     }
-    ResultadoSql q = m_dm.ExecutaSQL_2(sql, {InicioDoDia(f.dataIni), InicioDoDia(f.dataFin.addDays(1)), f.funcIni,
-                                             f.funcFin, f.cliIni, f.cliFin});
+    ResultadoSql q = m_dm.ExecutaSQL_2(sql, {InicioDoDia(f.dataIni), InicioDoDia(f.dataFin.addDays(1)),
+                                             f.funcIni, f.funcFin, f.cliIni, f.cliFin});
     TabelaDados t = TabelaDados::de(q);
     t.adicionarColuna(QStringLiteral("baixado"), [](const TabelaDados &d, int i) {
         return QVariant(SimNao(d.valor(i, QStringLiteral("nota_baixa"))));
@@ -59,11 +67,11 @@ TabelaDados Orcamentos::Consulta(const Filtro &f) const
     t.adicionarColuna(QStringLiteral("cancelado"), [](const TabelaDados &d, int i) {
         return QVariant(SimNao(d.valor(i, QStringLiteral("nota_cancelado"))));
     });
-    t.definirFormato(QStringLiteral("data"), Formato::Data);
-    t.definirFormato(QStringLiteral("hora"), Formato::Hora);
-    t.definirFormato(QStringLiteral("vlr_qtde"), Formato::Decimal3);
-    t.definirFormato(QStringLiteral("vlr_preco"), Formato::Decimal2);
-    t.definirFormato(QStringLiteral("vlr_total"), Formato::Decimal2);
+    t.definirFormatos({{"data", Formato::Data},
+                       {"hora", Formato::Hora},
+                       {"vlr_qtde", Formato::Decimal3},
+                       {"vlr_preco", Formato::Decimal2},
+                       {"vlr_total", Formato::Decimal2}});
     return t;
 }
 
@@ -192,7 +200,8 @@ RelatorioBandas Orcamentos::Relatorio(const Filtro &f) const
     const QString tipo = QStringLiteral("Tipo: ") +
                          (sintetico ? QStringLiteral("Sintético") : QStringLiteral("Analítico")) +
                          (porCliente ? QStringLiteral(" (Clientes)") : QString());
-    p.linhasTitulo << [periodo](const Contexto &) { return periodo; } << [tipo](const Contexto &) { return tipo; };
+    p.linhasTitulo << [periodo](const Contexto &) { return periodo; }
+                   << [tipo](const Contexto &) { return tipo; };
     if (porCliente && !sintetico)
         p.rotuloPagina = QStringLiteral("Pág.");
     if (sintetico && !porCliente)
@@ -272,12 +281,15 @@ RelatorioBandas Orcamentos::Relatorio(const Filtro &f) const
 
 TabelaDados Orcamentos::Pesquisa(TDMTULMA &dm, int codLoja, bool clientes, const QString &texto)
 {
-    QString sql = clientes ? QStringLiteral("SELECT COD_CLI AS COD_FUNC, NOME FROM CLIENTE WHERE CHK_ATIVO = 'T' AND COD_LOJA = ?")
-                           : QStringLiteral("SELECT COD_FUNC, NOME FROM FUNCIONARIO WHERE CHK_ATIVO = 'T' AND COD_LOJA = ?");
+    QString sql =
+        clientes
+            ? QStringLiteral(
+                  "SELECT COD_CLI AS COD_FUNC, NOME FROM CLIENTE WHERE CHK_ATIVO = 'T' AND COD_LOJA = ?")
+            : QStringLiteral("SELECT COD_FUNC, NOME FROM FUNCIONARIO WHERE CHK_ATIVO = 'T' AND COD_LOJA = ?");
     QVariantList binds{codLoja};
     if (!texto.isEmpty()) {
-        sql += QStringLiteral(" AND ") + dm.dialect().foldCase(QStringLiteral("NOME")) + QStringLiteral(" LIKE ?") +
-               Dialect::likeEscape();
+        sql += QStringLiteral(" AND ") + dm.dialect().foldCase(QStringLiteral("NOME")) +
+               QStringLiteral(" LIKE ?") + Dialect::likeEscape();
         binds << Dialect::escapeLike(texto) + QLatin1Char('%');
     }
     sql += QStringLiteral(" ORDER BY NOME, 1");

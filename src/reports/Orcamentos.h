@@ -16,9 +16,24 @@ class TDMTULMA;
 class Orcamentos
 {
 public:
-    enum class Agrupar { PorComanda, PorFuncionario, PorCliente };
-    enum class Listar { Analitico, Sintetico };
-    enum class Filtrar { BaixadosAbertos, ApenasAbertos, ApenasBaixados, Cancelados };
+    enum class Agrupar
+    {
+        PorComanda,
+        PorFuncionario,
+        PorCliente
+    };
+    enum class Listar
+    {
+        Analitico,
+        Sintetico
+    };
+    enum class Filtrar
+    {
+        BaixadosAbertos,
+        ApenasAbertos,
+        ApenasBaixados,
+        Cancelados
+    };
 
     struct Filtro
     {

@@ -19,7 +19,9 @@ void PaginaPadrao::aplicar(RelatorioBandas &r) const
     c.texto(30, y, largura - 60, 5.5, titulo, fonteArial(10, true), Qt::AlignHCenter);
     c.formula(
         largura - 30, y, 30, 5.5,
-        [rotulo = rotuloPagina](const Contexto &ctx) { return rotulo + QLatin1Char(' ') + QString::number(ctx.pagina); },
+        [rotulo = rotuloPagina](const Contexto &ctx) {
+            return rotulo + QLatin1Char(' ') + QString::number(ctx.pagina);
+        },
         fonteArial(10), Qt::AlignRight);
     y += 6;
     c.linha(0, y, largura);

@@ -33,7 +33,7 @@ struct Legenda
 // family mark "Zelto" at the right (Arial 8 bold).
 struct PaginaPadrao
 {
-    TextoDe empresa;     // the store-name label, worked out for every page
+    TextoDe empresa; // the store-name label, worked out for every page
     QString titulo;
     QList<TextoDe> linhasTitulo; // lines under the title (a period, a filter)
     QString rotuloPagina = QStringLiteral("Pag.");

@@ -19,7 +19,8 @@ TabelaDados RastreamentoComanda::Consulta(qint64 comanda, const QDate &inicial, 
 {
     ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral(
-            "SELECT N.NUM_COMANDA, N.DOCUMENTO, N.CUPOM, N.DATA AS DATA_NOTA, N.HORA AS HORA_NOTA, N.COD_FUN_CANC, "
+            "SELECT N.NUM_COMANDA, N.DOCUMENTO, N.CUPOM, N.DATA AS DATA_NOTA, N.HORA AS HORA_NOTA, "
+            "N.COD_FUN_CANC, "
             "(SELECT MIN(F.NOME) FROM FUNCIONARIO F WHERE F.COD_FUNC = N.COD_FUN_CANC) AS NOME_FUNC_CANC, "
             "N.CHK_BAIXA AS NOTA_BAIXA, N.CHK_CANCELADO AS NOTA_CANCELADO, N.HORA_FINAL, I.COD_PROD, "
             "(SELECT MIN(P.DESCRICAO) FROM PRODUTO P WHERE P.COD_PROD = I.COD_PROD) AS DESCRICAO_PRODUTO, "
@@ -33,20 +34,22 @@ TabelaDados RastreamentoComanda::Consulta(qint64 comanda, const QDate &inicial, 
         {comanda, InicioDoDia(inicial), InicioDoDia(final.addDays(1))});
     TabelaDados t = TabelaDados::de(q);
     const auto flag = [](const char *coluna) {
-        return [c = QLatin1String(coluna)](const TabelaDados &d, int i) { return QVariant(SimNao(d.valor(i, c))); };
+        return [c = QLatin1String(coluna)](const TabelaDados &d, int i) {
+            return QVariant(SimNao(d.valor(i, c)));
+        };
     };
     t.adicionarColuna(QStringLiteral("CMD_BAIXADA"), flag("NOTA_BAIXA"));
     t.adicionarColuna(QStringLiteral("CMD_CANCELADA"), flag("NOTA_CANCELADO"));
     t.adicionarColuna(QStringLiteral("ITEM_BAIXADO"), flag("ITEM_BAIXA"));
     t.adicionarColuna(QStringLiteral("ITEM_CANCELADO"), flag("ITEM_CANC"));
-    t.definirFormato(QStringLiteral("DATA_NOTA"), Formato::Data);
-    t.definirFormato(QStringLiteral("ITEM_DATA"), Formato::Data);
-    t.definirFormato(QStringLiteral("HORA_NOTA"), Formato::Hora);
-    t.definirFormato(QStringLiteral("HORA_FINAL"), Formato::Hora);
-    t.definirFormato(QStringLiteral("ITEM_HORA"), Formato::Hora);
-    t.definirFormato(QStringLiteral("ITEM_PRECO"), Formato::Decimal2);
-    t.definirFormato(QStringLiteral("ITEM_TOTAL"), Formato::Decimal2);
-    t.definirFormato(QStringLiteral("ITEM_QUANTIDADE"), Formato::Decimal3);
+    t.definirFormatos({{"DATA_NOTA", Formato::Data},
+                       {"ITEM_DATA", Formato::Data},
+                       {"HORA_NOTA", Formato::Hora},
+                       {"HORA_FINAL", Formato::Hora},
+                       {"ITEM_HORA", Formato::Hora},
+                       {"ITEM_PRECO", Formato::Decimal2},
+                       {"ITEM_TOTAL", Formato::Decimal2},
+                       {"ITEM_QUANTIDADE", Formato::Decimal3}});
     return t;
 }
 

@@ -99,13 +99,14 @@ QString RelPadrao::Caption_MargMark()
     }
 }
 
-std::optional<TabelaDados> RelPadrao::abre(const QString &sql, const QVariantList &binds, const QString &inicial,
-                                           const QString &final)
+std::optional<TabelaDados> RelPadrao::abre(const QString &sql, const QVariantList &binds,
+                                           const QString &inicial, const QString &final)
 {
     ResultadoSql q = m_dm.ExecutaSQL_2(sql, binds);
     TabelaDados t = TabelaDados::de(q);
     if (t.vazia()) {
-        Mensagem(QStringLiteral("Informação!\rNenhum registro encontrado entre [ %1 ]").arg(inicial + QStringLiteral(" e ") + final));
+        Mensagem(QStringLiteral("Informação!\rNenhum registro encontrado entre [ %1 ]")
+                     .arg(inicial + QStringLiteral(" e ") + final));
         return std::nullopt;
     }
     return t;
@@ -121,13 +122,14 @@ bool inicialZero(int inicial)
 }
 } // namespace
 
-std::optional<TabelaDados> RelPadrao::PesquisaEmpresa(const QString &Tabela, const QString &Campo, int Inicial,
-                                                      int Final, const QString &Ordem)
+std::optional<TabelaDados> RelPadrao::PesquisaEmpresa(const QString &Tabela, const QString &Campo,
+                                                      int Inicial, int Final, const QString &Ordem)
 {
     if (inicialZero(Inicial))
         return std::nullopt;
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 BETWEEN ? AND ? ORDER BY %3")
-                            .arg(TabelaPermitida(Tabela), ColunaPermitida(Tabela, Campo), ColunaPermitida(Tabela, Ordem));
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE %2 BETWEEN ? AND ? ORDER BY %3")
+            .arg(TabelaPermitida(Tabela), ColunaPermitida(Tabela, Campo), ColunaPermitida(Tabela, Ordem));
     return abre(sql, {Inicial, Final}, QString::number(Inicial), QString::number(Final));
 }
 
@@ -136,8 +138,9 @@ std::optional<TabelaDados> RelPadrao::PesquisaPadrao(const QString &Tabela, cons
 {
     if (inicialZero(Inicial))
         return std::nullopt;
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE COD_LOJA = ? AND %2 BETWEEN ? AND ? ORDER BY %3")
-                            .arg(TabelaPermitida(Tabela), ColunaPermitida(Tabela, Campo), ColunaPermitida(Tabela, Ordem));
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE COD_LOJA = ? AND %2 BETWEEN ? AND ? ORDER BY %3")
+            .arg(TabelaPermitida(Tabela), ColunaPermitida(Tabela, Campo), ColunaPermitida(Tabela, Ordem));
     return abre(sql, {m_codLoja, Inicial, Final}, QString::number(Inicial), QString::number(Final));
 }
 
@@ -150,8 +153,8 @@ std::optional<TabelaDados> RelPadrao::PesquisaCliente(int Inicial, int Final, co
     const QString sql = QStringLiteral("SELECT * FROM CLIENTE WHERE COD_LOJA = ? AND COD_CLI BETWEEN ? AND ? "
                                        "AND CHK_ATIVO IN (?, ?) AND CHK_CADERNETA IN (?, ?) ORDER BY %1")
                             .arg(ColunaPermitida(QStringLiteral("CLIENTE"), ordem));
-    return abre(sql, {m_codLoja, Inicial, Final, wativo_S, wativo_N, wprazo_s, wprazo_n}, QString::number(Inicial),
-                QString::number(Final));
+    return abre(sql, {m_codLoja, Inicial, Final, wativo_S, wativo_N, wprazo_s, wprazo_n},
+                QString::number(Inicial), QString::number(Final));
 }
 
 std::optional<TabelaDados> RelPadrao::PesquisaFuncionario(int Inicial, int Final, const QString &ativo,
@@ -163,8 +166,10 @@ std::optional<TabelaDados> RelPadrao::PesquisaFuncionario(int Inicial, int Final
     if (comparacao != QLatin1String("IS NULL") && comparacao != QLatin1String("IS NOT NULL"))
         throw Error(QStringLiteral("Comparação não permitida: %1").arg(ativo));
     const QString sql =
-        QStringLiteral("SELECT C.*, S.DESCRICAO FROM FUNCIONARIO C LEFT OUTER JOIN SETOR S ON (C.COD_SETOR = S.COD_SETOR) "
-                       "WHERE C.COD_LOJA = ? AND C.COD_FUNC BETWEEN ? AND ? AND C.DATA_AFASTAMENTO %1 ORDER BY %2")
+        QStringLiteral(
+            "SELECT C.*, S.DESCRICAO FROM FUNCIONARIO C LEFT OUTER JOIN SETOR S ON (C.COD_SETOR = "
+            "S.COD_SETOR) "
+            "WHERE C.COD_LOJA = ? AND C.COD_FUNC BETWEEN ? AND ? AND C.DATA_AFASTAMENTO %1 ORDER BY %2")
             .arg(comparacao, ColunaPermitida(QStringLiteral("FUNCIONARIO"), ordem, QStringLiteral("C")));
     return abre(sql, {m_codLoja, Inicial, Final}, QString::number(Inicial), QString::number(Final));
 }
@@ -177,8 +182,9 @@ std::optional<TabelaDados> RelPadrao::pesquisaPromocao(const QString &tabela, co
         Mensagem(QStringLiteral("Informe um valor diferente de vazio para código inicial! "));
         return std::nullopt;
     }
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE COD_LOJA = ? AND %2 BETWEEN ? AND ? ORDER BY %3")
-                            .arg(TabelaPermitida(tabela), ColunaPermitida(tabela, campo), ColunaPermitida(tabela, ordem));
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE COD_LOJA = ? AND %2 BETWEEN ? AND ? ORDER BY %3")
+            .arg(TabelaPermitida(tabela), ColunaPermitida(tabela, campo), ColunaPermitida(tabela, ordem));
     return abre(sql, {m_codLoja, inicial, final}, inicial, final);
 }
 

@@ -57,16 +57,19 @@ public:
 
     // The rows, or nothing after the box that says why (a zero lower bound,
     // no row between the bounds).
-    std::optional<TabelaDados> PesquisaEmpresa(const QString &Tabela, const QString &Campo, int Inicial, int Final,
-                                               const QString &Ordem);
-    std::optional<TabelaDados> PesquisaPadrao(const QString &Tabela, const QString &Campo, int Inicial, int Final,
-                                              const QString &Ordem);
-    std::optional<TabelaDados> PesquisaCliente(int Inicial, int Final, const QString &wativo_S, const QString &wativo_N,
-                                               const QString &wprazo_s, const QString &wprazo_n, const QString &ordem);
+    std::optional<TabelaDados> PesquisaEmpresa(const QString &Tabela, const QString &Campo, int Inicial,
+                                               int Final, const QString &Ordem);
+    std::optional<TabelaDados> PesquisaPadrao(const QString &Tabela, const QString &Campo, int Inicial,
+                                              int Final, const QString &Ordem);
+    std::optional<TabelaDados> PesquisaCliente(int Inicial, int Final, const QString &wativo_S,
+                                               const QString &wativo_N, const QString &wprazo_s,
+                                               const QString &wprazo_n, const QString &ordem);
     // ativo: "IS NULL" or "IS NOT NULL" (employees still working, or gone).
-    std::optional<TabelaDados> PesquisaFuncionario(int Inicial, int Final, const QString &ativo, const QString &ordem);
-    std::optional<TabelaDados> pesquisaPromocao(const QString &tabela, const QString &campo, const QString &inicial,
-                                                const QString &final, const QString &ordem);
+    std::optional<TabelaDados> PesquisaFuncionario(int Inicial, int Final, const QString &ativo,
+                                                   const QString &ordem);
+    std::optional<TabelaDados> pesquisaPromocao(const QString &tabela, const QString &campo,
+                                                const QString &inicial, const QString &final,
+                                                const QString &ordem);
 
     TDMTULMA &dm() const { return m_dm; }
     int codLoja() const { return m_codLoja; }

@@ -67,7 +67,8 @@ Elemento &Banda::formula(double x, double y, double w, double h, TextoDe texto, 
 Elemento &Banda::texto(double x, double y, double w, double h, const QString &texto, const QFont &fonte,
                        Qt::Alignment alinhamento)
 {
-    return formula(x, y, w, h, [texto](const Contexto &) { return texto; }, fonte, alinhamento);
+    return formula(
+        x, y, w, h, [texto](const Contexto &) { return texto; }, fonte, alinhamento);
 }
 
 Elemento &Banda::campo(double x, double y, double w, double h, const QString &campo, const QFont &fonte,
@@ -87,7 +88,8 @@ Elemento &Banda::soma(double x, double y, double w, double h, const QString &cam
                       Qt::Alignment alinhamento, int casas)
 {
     return formula(
-        x, y, w, h, [campo, casas](const Contexto &c) { return c.soma(campo).texto(casas, QLatin1Char(',')); }, fonte,
+        x, y, w, h,
+        [campo, casas](const Contexto &c) { return c.soma(campo).texto(casas, QLatin1Char(',')); }, fonte,
         alinhamento);
 }
 
@@ -253,7 +255,8 @@ QString cabeNaLargura(const QString &texto, const QFontMetricsF &m, double largu
 void RelatorioBandas::desenhar(QPainter &pintor, const Pagina &pagina, double pontosPorMm) const
 {
     const auto mm = [pontosPorMm](const QRectF &r) {
-        return QRectF(r.x() * pontosPorMm, r.y() * pontosPorMm, r.width() * pontosPorMm, r.height() * pontosPorMm);
+        return QRectF(r.x() * pontosPorMm, r.y() * pontosPorMm, r.width() * pontosPorMm,
+                      r.height() * pontosPorMm);
     };
     for (const Colocada &b : pagina) {
         for (const Elemento &e : b.banda->elementos) {
@@ -265,7 +268,9 @@ void RelatorioBandas::desenhar(QPainter &pintor, const Pagina &pagina, double po
                 pintor.setPen(QPen(e.cor, 0.25 * pontosPorMm));
                 pintor.drawLine(caixa.topLeft(), caixa.topRight());
                 break;
-            case Elemento::Tipo::Imagem: pintor.drawImage(caixa, e.imagem); break;
+            case Elemento::Tipo::Imagem:
+                pintor.drawImage(caixa, e.imagem);
+                break;
             case Elemento::Tipo::Texto: {
                 pintor.setFont(e.fonte);
                 pintor.setPen(e.cor);
@@ -284,7 +289,8 @@ void RelatorioBandas::desenhar(QPainter &pintor, const Pagina &pagina, double po
 
 bool RelatorioBandas::desenhar(QPagedPaintDevice &dispositivo, const TabelaDados &dados) const
 {
-    dispositivo.setPageLayout(QPageLayout(tamanho, orientacao, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    dispositivo.setPageLayout(
+        QPageLayout(tamanho, orientacao, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     const QList<Pagina> paginas = montar(dados);
     QPainter pintor;
     if (!pintor.begin(&dispositivo))

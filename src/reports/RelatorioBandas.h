@@ -49,7 +49,12 @@ QFont fonteCourier(double pontos, bool negrito = false);
 // One thing drawn in a band, placed in millimetres from the band's top left.
 struct Elemento
 {
-    enum class Tipo { Texto, Linha, Imagem };
+    enum class Tipo
+    {
+        Texto,
+        Linha,
+        Imagem
+    };
     Tipo tipo = Tipo::Texto;
     QRectF caixa;
     TextoDe texto;
@@ -81,16 +86,18 @@ public:
 
     // Builders; x, y, w and h in millimetres within the band. Each returns
     // the element for further settings (colour, a condition).
-    Elemento &texto(double x, double y, double w, double h, const QString &texto, const QFont &fonte = fonteArial(8),
-                    Qt::Alignment alinhamento = Qt::AlignLeft);
-    Elemento &formula(double x, double y, double w, double h, TextoDe texto, const QFont &fonte = fonteArial(8),
-                      Qt::Alignment alinhamento = Qt::AlignLeft);
+    Elemento &texto(double x, double y, double w, double h, const QString &texto,
+                    const QFont &fonte = fonteArial(8), Qt::Alignment alinhamento = Qt::AlignLeft);
+    Elemento &formula(double x, double y, double w, double h, TextoDe texto,
+                      const QFont &fonte = fonteArial(8), Qt::Alignment alinhamento = Qt::AlignLeft);
     // The row's value; zeros pads an integer ("00000").
-    Elemento &campo(double x, double y, double w, double h, const QString &campo, const QFont &fonte = fonteArial(8),
-                    Qt::Alignment alinhamento = Qt::AlignLeft, Formato formato = Formato::Auto, int zeros = 0);
+    Elemento &campo(double x, double y, double w, double h, const QString &campo,
+                    const QFont &fonte = fonteArial(8), Qt::Alignment alinhamento = Qt::AlignLeft,
+                    Formato formato = Formato::Auto, int zeros = 0);
     // The sum of the column over the band's rows, "0.00" unless told.
-    Elemento &soma(double x, double y, double w, double h, const QString &campo, const QFont &fonte = fonteArial(8),
-                   Qt::Alignment alinhamento = Qt::AlignRight, int casas = 2);
+    Elemento &soma(double x, double y, double w, double h, const QString &campo,
+                   const QFont &fonte = fonteArial(8), Qt::Alignment alinhamento = Qt::AlignRight,
+                   int casas = 2);
     Elemento &linha(double x1, double y, double x2);
     Elemento &imagem(double x, double y, double w, double h, const QImage &imagem);
 };
@@ -99,8 +106,8 @@ public:
 // them; an outer group's break closes and opens every inner one too.
 struct Grupo
 {
-    QString campo;   // the key, a column ...
-    TextoDe chave;   // ... or worked out from the row
+    QString campo; // the key, a column ...
+    TextoDe chave; // ... or worked out from the row
     Banda cabecalho;
     Banda rodape;
     bool novaPagina = false; // each group on a page of its own

@@ -49,23 +49,29 @@ QString formatar(const QVariant &valor, Formato formato, int zeros)
             return Valor::deBanco(valor).texto(3, QLatin1Char(','));
         return valor.toString();
     }
-    case Formato::Texto: return valor.toString();
+    case Formato::Texto:
+        return valor.toString();
     case Formato::Inteiro: {
         bool ok = false;
         const qlonglong n = valor.toLongLong(&ok);
-        const QString t = ok ? QString::number(n) : QString::number(Valor::deBanco(valor).emMilesimos() / 1000);
+        const QString t =
+            ok ? QString::number(n) : QString::number(Valor::deBanco(valor).emMilesimos() / 1000);
         return zeros > 0 ? t.rightJustified(zeros, QLatin1Char('0')) : t;
     }
-    case Formato::Decimal2: return Valor::deBanco(valor).texto(2, QLatin1Char(','));
-    case Formato::Decimal3: return Valor::deBanco(valor).texto(3, QLatin1Char(','));
-    case Formato::Data: return dataHora(valor).toString(QStringLiteral("dd/MM/yyyy"));
+    case Formato::Decimal2:
+        return Valor::deBanco(valor).texto(2, QLatin1Char(','));
+    case Formato::Decimal3:
+        return Valor::deBanco(valor).texto(3, QLatin1Char(','));
+    case Formato::Data:
+        return dataHora(valor).toString(QStringLiteral("dd/MM/yyyy"));
     case Formato::Hora: {
         const QDateTime d = dataHora(valor);
         if (d.isValid())
             return d.toString(QStringLiteral("hh:mm:ss"));
         return valor.toString().left(8); // a time already as text
     }
-    case Formato::DataHora: return dataHora(valor).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case Formato::DataHora:
+        return dataHora(valor).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     }
     return valor.toString();
 }
@@ -93,7 +99,8 @@ TabelaDados TabelaDados::de(ResultadoSql &resultado)
 }
 
 void TabelaDados::adicionarColuna(const QString &nome,
-                                  const std::function<QVariant(const TabelaDados &, int linha)> &valor, Formato formato)
+                                  const std::function<QVariant(const TabelaDados &, int linha)> &valor,
+                                  Formato formato)
 {
     QList<QVariant> novos;
     novos.reserve(m_linhas.size());
@@ -132,6 +139,12 @@ void TabelaDados::definir(const QString &nome, const QString &rotulo, Formato fo
 void TabelaDados::definirFormato(const QString &nome, Formato formato)
 {
     m_formatos[colunaExistente(nome)] = formato;
+}
+
+void TabelaDados::definirFormatos(std::initializer_list<std::pair<const char *, Formato>> formatos)
+{
+    for (const auto &[nome, formato] : formatos)
+        definirFormato(QLatin1String(nome), formato);
 }
 
 QString TabelaDados::rotulo(int coluna) const

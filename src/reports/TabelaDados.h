@@ -8,6 +8,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace quelvo {
 
@@ -16,14 +18,14 @@ class ResultadoSql;
 // How a value shows on a report page, in a grid and in the exports.
 enum class Formato
 {
-    Auto,       // as the value comes: texts as stored, dates as dd/mm/yyyy
+    Auto, // as the value comes: texts as stored, dates as dd/mm/yyyy
     Texto,
     Inteiro,
-    Decimal2,   // "0.00" with the decimal comma: 1234,50
-    Decimal3,   // "0.000": 1,500
-    Data,       // dd/mm/yyyy
-    Hora,       // hh:mm:ss
-    DataHora,   // dd/mm/yyyy hh:mm:ss
+    Decimal2, // "0.00" with the decimal comma: 1234,50
+    Decimal3, // "0.000": 1,500
+    Data,     // dd/mm/yyyy
+    Hora,     // hh:mm:ss
+    DataHora, // dd/mm/yyyy hh:mm:ss
 };
 
 // A value as text in a format; null gives an empty text. zeros > 0 pads an
@@ -51,12 +53,15 @@ public:
     // Label and format of a column by name; a label defaults to the name.
     void definir(const QString &nome, const QString &rotulo, Formato formato = Formato::Auto);
     void definirFormato(const QString &nome, Formato formato);
+    // Several columns' formats at once: {{"DATA", Formato::Data}, ...}.
+    void definirFormatos(std::initializer_list<std::pair<const char *, Formato>> formatos);
     QString rotulo(int coluna) const;
     Formato formato(int coluna) const;
 
     void adicionar(QVariantList linha) { m_linhas << std::move(linha); }
     // A column worked out from each row's other values.
-    void adicionarColuna(const QString &nome, const std::function<QVariant(const TabelaDados &, int linha)> &valor,
+    void adicionarColuna(const QString &nome,
+                         const std::function<QVariant(const TabelaDados &, int linha)> &valor,
                          Formato formato = Formato::Auto);
     const QVariantList &linha(int i) const { return m_linhas.at(i); }
     // Throws quelvo::Error for a column the table does not have.

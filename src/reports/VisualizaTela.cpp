@@ -1,9 +1,9 @@
 #include "VisualizaTela.h"
 
 #include <QApplication>
+#include <QPrinter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QPrinter>
 
 namespace quelvo {
 

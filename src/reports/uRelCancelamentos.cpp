@@ -81,12 +81,14 @@ void TFrmRelCancelamentos::ToolButton2Click()
         }
     }
     try {
-        const QString filtro = QStringLiteral("Período: ") + Inicial->text() + QStringLiteral(" a ") + Final->text() +
-                               QStringLiteral("  Comanda: ") + edCmdIni->text() + QStringLiteral(" a ") +
-                               edCmdFim->text();
-        const auto tipo = RGOrdem->ItemIndex() == 1 ? Cancelamentos::Tipo::PorItens : Cancelamentos::Tipo::PorComandas;
+        const QString filtro = QStringLiteral("Período: ") + Inicial->text() + QStringLiteral(" a ") +
+                               Final->text() + QStringLiteral("  Comanda: ") + edCmdIni->text() +
+                               QStringLiteral(" a ") + edCmdFim->text();
+        const auto tipo =
+            RGOrdem->ItemIndex() == 1 ? Cancelamentos::Tipo::PorItens : Cancelamentos::Tipo::PorComandas;
         Cancelamentos rel(DM(), RSOCIAL(), Agora());
-        const TabelaDados dados = rel.Consulta(tipo, LeData(Inicial->text()), LeData(Final->text()), cmd[0], cmd[1]);
+        const TabelaDados dados =
+            rel.Consulta(tipo, LeData(Inicial->text()), LeData(Final->text()), cmd[0], cmd[1]);
         if (dados.vazia()) {
             Mensagem(QStringLiteral("Nenhum registro foi encontrado!"));
             return;

@@ -10,8 +10,8 @@
 
 namespace quelvo {
 
-TFrmRelComandasAbertas::TFrmRelComandasAbertas(TDMTULMA &dm, int codLoja, QString rsocial, TDMImpressao *impressao,
-                                               QWidget *parent)
+TFrmRelComandasAbertas::TFrmRelComandasAbertas(TDMTULMA &dm, int codLoja, QString rsocial,
+                                               TDMImpressao *impressao, QWidget *parent)
     : TFrmRelPadrao(dm, codLoja, std::move(rsocial), parent), m_impressao(impressao)
 {
     setObjectName(QStringLiteral("FrmRelComandasAbertas"));

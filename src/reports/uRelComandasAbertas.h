@@ -33,7 +33,12 @@ protected:
     bool EnterEm(QWidget *controle) override;
 
 private:
-    enum class Saida { Pagina, Lista, QrCode };
+    enum class Saida
+    {
+        Pagina,
+        Lista,
+        QrCode
+    };
     void executa(Saida saida);
     TDMImpressao *m_impressao;
 };

@@ -82,7 +82,8 @@ TFrmRelOrcamento::TFrmRelOrcamento(TDMTULMA &dm, int codLoja, QString rsocial, Q
     Corpo()->insertWidget(2, GroupBox1);
 
     RGOrdem->setTitle(QStringLiteral(" Agrupar: "));
-    RGOrdem->setItems({QStringLiteral("Por Comanda"), QStringLiteral("Por Funcionário"), QStringLiteral("Por Cliente")});
+    RGOrdem->setItems(
+        {QStringLiteral("Por Comanda"), QStringLiteral("Por Funcionário"), QStringLiteral("Por Cliente")});
     Listar = new TRadioGroup(QStringLiteral(" &Listar: "), QStringLiteral("Listar"), this);
     Listar->setItems({QStringLiteral("Analítico"), QStringLiteral("Sintético")});
     Filtrar = new TRadioGroup(QStringLiteral(" Filtrar: "), QStringLiteral("Filtrar"), this);
@@ -106,10 +107,7 @@ TFrmRelOrcamento::TFrmRelOrcamento(TDMTULMA &dm, int codLoja, QString rsocial, Q
     EditPesquisa->setObjectName(QStringLiteral("EditPesquisa"));
     connect(EditPesquisa, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int cursor = EditPesquisa->cursorPosition();
-        QString m = t;
-        for (QChar &c : m)
-            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                c = c.toUpper();
+        const QString m = t.toUpper();
         if (m != t) {
             EditPesquisa->setText(m);
             EditPesquisa->setCursorPosition(cursor);
@@ -123,7 +121,8 @@ TFrmRelOrcamento::TFrmRelOrcamento(TDMTULMA &dm, int codLoja, QString rsocial, Q
     btSairPesquisaCliente = new QPushButton(QStringLiteral("Sair"), pnPesquisa);
     btSairPesquisaCliente->setObjectName(QStringLiteral("btSairPesquisaCliente"));
     btSairPesquisaCliente->setToolTip(QStringLiteral("Sair"));
-    connect(btSairPesquisaCliente, &QPushButton::clicked, this, &TFrmRelOrcamento::btSairPesquisaClienteClick);
+    connect(btSairPesquisaCliente, &QPushButton::clicked, this,
+            &TFrmRelOrcamento::btSairPesquisaClienteClick);
     p->addWidget(lbPesquisa, 0, 0);
     p->addWidget(EditPesquisa, 0, 1);
     p->addWidget(btSairPesquisaCliente, 0, 2);

@@ -129,8 +129,8 @@ QDateTime TFrmRelPadrao::Agora()
 }
 
 TFrmRelPadrao::TFrmRelPadrao(TDMTULMA &dm, int codLoja, QString rsocial, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_dm(dm), m_codLoja(codLoja), m_rsocial(std::move(rsocial)), m_rel(dm, codLoja)
 {
     setObjectName(QStringLiteral("FrmRelPadrao"));
@@ -163,7 +163,7 @@ TFrmRelPadrao::TFrmRelPadrao(TDMTULMA &dm, int codLoja, QString rsocial, QWidget
     ToolButton6 = ToolBar1->addAction(QStringLiteral(" &Pesquisar"));
     ToolButton6->setObjectName(QStringLiteral("ToolButton6"));
     ToolButton6->setMenu(PopPesquisar);
-    ToolBar1->addWidget(pnSis);
+    m_acaoPnSis = ToolBar1->addWidget(pnSis);
     for (QAction *a : {ToolButton1, ToolButton6})
         if (auto *b = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(a)))
             b->setPopupMode(QToolButton::InstantPopup);
@@ -237,8 +237,9 @@ QAction *TFrmRelPadrao::NovoBotao(const QString &nome, const QString &texto, con
     return a;
 }
 
-QGroupBox *TFrmRelPadrao::GrupoPeriodo(const QString &nome, QDateEdit **inicial, QDateEdit **final, const QDate &de,
-                                       const QDate &ate, const QString &nomeInicial, const QString &nomeFinal)
+QGroupBox *TFrmRelPadrao::GrupoPeriodo(const QString &nome, QDateEdit **inicial, QDateEdit **final,
+                                       const QDate &de, const QDate &ate, const QString &nomeInicial,
+                                       const QString &nomeFinal)
 {
     auto *g = new QGroupBox(QStringLiteral(" Período: "), this);
     g->setObjectName(nome);
@@ -255,7 +256,8 @@ QGroupBox *TFrmRelPadrao::GrupoPeriodo(const QString &nome, QDateEdit **inicial,
 void TFrmRelPadrao::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    pnSis->setVisible(!ToolButton6->isVisible());
+    // A widget on a tool bar shows and hides through its action.
+    m_acaoPnSis->setVisible(!ToolButton6->isVisible());
     if (RGOrdem->ItemIndex() == 0)
         RG_Negrito(RGOrdem);
     move(x(), 150);

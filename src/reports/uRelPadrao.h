@@ -123,6 +123,7 @@ private:
     QString m_rsocial;
     RelPadrao m_rel;
     QVBoxLayout *m_corpo = nullptr;
+    QAction *m_acaoPnSis = nullptr;
 };
 
 } // namespace quelvo

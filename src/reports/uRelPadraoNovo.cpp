@@ -42,8 +42,9 @@ TFrmRelPadraoNovo::TFrmRelPadraoNovo(TDMTULMA &dm, int codLoja, QString rsocial,
     connect(TBExcel, &QAction::triggered, this, &TFrmRelPadraoNovo::TBExcelClick);
 
     const QDate hoje = Agora().date();
-    GroupBox1 = GrupoPeriodo(QStringLiteral("GroupBox1"), &edDataIni, &edDataFin, LeData(PrimeiroDiaMes(hoje)),
-                             LeData(UltimoDiaMes(hoje)), QStringLiteral("edDataIni"), QStringLiteral("edDataFin"));
+    GroupBox1 =
+        GrupoPeriodo(QStringLiteral("GroupBox1"), &edDataIni, &edDataFin, LeData(PrimeiroDiaMes(hoje)),
+                     LeData(UltimoDiaMes(hoje)), QStringLiteral("edDataIni"), QStringLiteral("edDataFin"));
     Corpo()->insertWidget(0, GroupBox1);
 
     cxGrid1 = new QTableView(this);

@@ -17,7 +17,12 @@ class TFrmRelPadraoNovo : public TFrmRelPadrao
 {
     Q_OBJECT
 public:
-    enum class Botao { Visualizar, Executar, Excel };
+    enum class Botao
+    {
+        Visualizar,
+        Executar,
+        Excel
+    };
 
     TFrmRelPadraoNovo(TDMTULMA &dm, int codLoja, QString rsocial, QWidget *parent = nullptr);
 

@@ -29,8 +29,8 @@ TfrmRastreamentoComanda::TfrmRastreamentoComanda(TDMTULMA &dm, int codLoja, QStr
     EdFinal->hide();
     RGOrdem->hide();
     const QDate hoje = Agora().date();
-    GroupBox1 = GrupoPeriodo(QStringLiteral("GroupBox1"), &Inicial, &Final, hoje, hoje, QStringLiteral("Inicial"),
-                             QStringLiteral("Final"));
+    GroupBox1 = GrupoPeriodo(QStringLiteral("GroupBox1"), &Inicial, &Final, hoje, hoje,
+                             QStringLiteral("Inicial"), QStringLiteral("Final"));
     Corpo()->addWidget(GroupBox1);
 }
 

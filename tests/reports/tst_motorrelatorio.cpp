@@ -84,15 +84,18 @@ private slots:
         QTest::addColumn<QDate>("data");
         QTest::addColumn<QString>("primeiro");
         QTest::addColumn<QString>("ultimo");
-        QTest::newRow("março") << QDate(2024, 3, 15) << QStringLiteral("01/03/2024") << QStringLiteral("31/03/2024");
-        QTest::newRow("fevereiro bissexto, dia 1") << QDate(2024, 2, 1) << QStringLiteral("01/02/2024")
-                                                   << QStringLiteral("29/02/2024");
-        QTest::newRow("fevereiro bissexto, dia 29") << QDate(2024, 2, 29) << QStringLiteral("01/02/2024")
-                                                    << QStringLiteral("29/02/2024");
-        QTest::newRow("fevereiro comum") << QDate(2026, 2, 10) << QStringLiteral("01/02/2026")
-                                         << QStringLiteral("28/02/2026");
-        QTest::newRow("dezembro") << QDate(2026, 12, 31) << QStringLiteral("01/12/2026") << QStringLiteral("31/12/2026");
-        QTest::newRow("abril") << QDate(2026, 4, 30) << QStringLiteral("01/04/2026") << QStringLiteral("30/04/2026");
+        QTest::newRow("março") << QDate(2024, 3, 15) << QStringLiteral("01/03/2024")
+                               << QStringLiteral("31/03/2024");
+        QTest::newRow("fevereiro bissexto, dia 1")
+            << QDate(2024, 2, 1) << QStringLiteral("01/02/2024") << QStringLiteral("29/02/2024");
+        QTest::newRow("fevereiro bissexto, dia 29")
+            << QDate(2024, 2, 29) << QStringLiteral("01/02/2024") << QStringLiteral("29/02/2024");
+        QTest::newRow("fevereiro comum")
+            << QDate(2026, 2, 10) << QStringLiteral("01/02/2026") << QStringLiteral("28/02/2026");
+        QTest::newRow("dezembro") << QDate(2026, 12, 31) << QStringLiteral("01/12/2026")
+                                  << QStringLiteral("31/12/2026");
+        QTest::newRow("abril") << QDate(2026, 4, 30) << QStringLiteral("01/04/2026")
+                               << QStringLiteral("30/04/2026");
     }
     void diasDoMes()
     {
@@ -149,12 +152,16 @@ private slots:
     {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("arquivo");
-        QTest::newRow("sem ponto") << QStringLiteral("/loja/Vendas do Mes") << QStringLiteral("/loja/Vendas do Mes");
-        QTest::newRow("com ponto") << QStringLiteral("/loja/vendas.xls") << QStringLiteral("/loja/vendas.csv");
-        QTest::newRow("dois pontos") << QStringLiteral("/loja/vendas.2026.xls") << QStringLiteral("/loja/vendas.csv");
-        QTest::newRow("ponto na pasta") << QStringLiteral("/loja/v1.2/Vendas") << QStringLiteral("/loja/v1.2/Vendas");
-        QTest::newRow("ponto na pasta e no nome") << QStringLiteral("C:\\Quelvo.1\\vendas.xls")
-                                                  << QStringLiteral("C:\\Quelvo.1\\vendas.csv");
+        QTest::newRow("sem ponto") << QStringLiteral("/loja/Vendas do Mes")
+                                   << QStringLiteral("/loja/Vendas do Mes");
+        QTest::newRow("com ponto") << QStringLiteral("/loja/vendas.xls")
+                                   << QStringLiteral("/loja/vendas.csv");
+        QTest::newRow("dois pontos") << QStringLiteral("/loja/vendas.2026.xls")
+                                     << QStringLiteral("/loja/vendas.csv");
+        QTest::newRow("ponto na pasta")
+            << QStringLiteral("/loja/v1.2/Vendas") << QStringLiteral("/loja/v1.2/Vendas");
+        QTest::newRow("ponto na pasta e no nome")
+            << QStringLiteral("C:\\Quelvo.1\\vendas.xls") << QStringLiteral("C:\\Quelvo.1\\vendas.csv");
     }
     void nomeCsv()
     {
@@ -203,10 +210,11 @@ private slots:
         t.adicionar({QStringLiteral("0100"), QStringLiteral("CAFÉ; COM LEITE"), 1234});
         MensagensRoteiro caixas;
         QString aberto;
-        const QString arquivo = ExportaExcel(t, QStringLiteral("Vendas do Mês"), pasta.path(), [&](const QString &a) {
-            aberto = a;
-            return true;
-        });
+        const QString arquivo =
+            ExportaExcel(t, QStringLiteral("Vendas do Mês"), pasta.path(), [&](const QString &a) {
+                aberto = a;
+                return true;
+            });
         QCOMPARE(arquivo, pasta.file(QStringLiteral("Vendas do Mês.xlsx")));
         QCOMPARE(aberto, arquivo);
         QVERIFY(caixas.caixas.isEmpty());
@@ -242,9 +250,11 @@ print(ws.column_dimensions['B'].width > ws.column_dimensions['C'].width)
         TabelaDados t({QStringLiteral("A")});
         t.adicionar({1});
         MensagensRoteiro caixas;
-        const QString arquivo = ExportaExcel(t, QStringLiteral("planilha"), pasta.path(), [](const QString &) { return false; });
+        const QString arquivo =
+            ExportaExcel(t, QStringLiteral("planilha"), pasta.path(), [](const QString &) { return false; });
         QVERIFY(QFile::exists(arquivo));
-        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Arquivo gerado com sucesso.\r") + QDir::toNativeSeparators(arquivo)});
+        QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Arquivo gerado com sucesso.\r") +
+                                              QDir::toNativeSeparators(arquivo)});
     }
 
     // A spreadsheet that cannot be written: the Part's two boxes; Yes writes
@@ -267,10 +277,12 @@ print(ws.column_dimensions['B'].width > ws.column_dimensions['C'].width)
         caixas.respostas << sim;
         const QString arquivo = ExportaExcel(t, QStringLiteral("Vendas"), pasta.path(), {});
         QCOMPARE(caixas.caixas.size(), sim ? 3 : 2);
-        QCOMPARE(caixas.caixas.at(0), (MensagensRoteiro::Caixa{Mensagens::Tipo::Atencao, QStringLiteral("Erro"),
-                                                               QStringLiteral("Versão do Ms-Excel Incompatível")}));
-        QCOMPARE(caixas.caixas.at(1), (MensagensRoteiro::Caixa{Mensagens::Tipo::Pergunta, QStringLiteral("Confirmação"),
-                                                               QStringLiteral("Deseja gerar um arquivo compatível?")}));
+        QCOMPARE(caixas.caixas.at(0),
+                 (MensagensRoteiro::Caixa{Mensagens::Tipo::Atencao, QStringLiteral("Erro"),
+                                          QStringLiteral("Versão do Ms-Excel Incompatível")}));
+        QCOMPARE(caixas.caixas.at(1),
+                 (MensagensRoteiro::Caixa{Mensagens::Tipo::Pergunta, QStringLiteral("Confirmação"),
+                                          QStringLiteral("Deseja gerar um arquivo compatível?")}));
         QCOMPARE(arquivo, sim ? QDir(pasta.path()).filePath(QStringLiteral("Vendas")) : QString());
         QCOMPARE(QFile::exists(pasta.file(QStringLiteral("Vendas"))), sim);
         if (sim)

@@ -10,9 +10,9 @@
 #include "MensagensRoteiro.h"
 #include "Orcamentos.h"
 #include "PaginaPadrao.h"
+#include "pos/QrCodeImagem.h"
 #include "RastreamentoComanda.h"
 #include "RelPadrao.h"
-#include "pos/QrCodeImagem.h"
 #include "uDMImpressao.h"
 
 #include <QProcess>
@@ -68,7 +68,8 @@ private slots:
         QCOMPARE(coluna(t, "ITEM_CANCELADO"), lista({"NÃO", "NÃO", "SIM", "NÃO"}));
         QCOMPARE(coluna(t, "CMD_BAIXADA"), lista({"NÃO", "NÃO", "NÃO", "SIM"}));
         QCOMPARE(coluna(t, "ITEM_HORA"), lista({"10:01:00", "10:02:00", "10:03:00", "18:31:00"}));
-        const QString texto = pdf(rel.Relatorio(QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026")), t);
+        const QString texto =
+            pdf(rel.Relatorio(QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026")), t);
         QCOMPARE(texto.count(QStringLiteral("Comanda 12")), 1);
         QCOMPARE(texto.count(QStringLiteral("Responsável Cancelamento")), 2);
         test::comparaGolden(texto, QStringLiteral("rastreamento.txt"), arquivoPdf());
@@ -111,19 +112,23 @@ private slots:
         QVERIFY(arquivo.open(QIODevice::ReadOnly));
         const test::Decodificado lido = test::decodificarPos(arquivo.readAll(), pos::Modelo::EscPosEpson);
         QCOMPARE(lido.erro, QString());
-        QVERIFY2(lido.texto.contains(QStringLiteral("[BOLD ON]        IMPRESSÃO DE COMANDA        [BOLD OFF]")),
-                 qPrintable(lido.texto));
+        QVERIFY2(
+            lido.texto.contains(QStringLiteral("[BOLD ON]        IMPRESSÃO DE COMANDA        [BOLD OFF]")),
+            qPrintable(lido.texto));
         QVERIFY(lido.texto.contains(QStringLiteral("[BOLD ON]Comanda: 15  02/03/2026 09:15:00[BOLD OFF]")));
         QVERIFY(lido.texto.contains(QStringLiteral("5-ÁGUA MINERAL   1,500        \n")));
         QVERIFY(lido.texto.contains(QStringLiteral("10-PÃO FRANCÊS   0,500        \n")));
-        QVERIFY(lido.texto.indexOf(QStringLiteral("Comanda: 15")) < lido.texto.indexOf(QStringLiteral("Comanda: 12")));
+        QVERIFY(lido.texto.indexOf(QStringLiteral("Comanda: 15")) <
+                lido.texto.indexOf(QStringLiteral("Comanda: 12")));
 
         // Without the receipt printer: the box, nothing printed.
         MensagensRoteiro caixas;
         TDMImpressao semImpressora({}, loja->pasta());
         QVERIFY(!ComandasAbertas::Imprime(semImpressora, {QStringLiteral("x")}));
-        QCOMPARE(caixas.textos(), QStringList{QStringLiteral(
-                                      "Preencha a porta de impressão, na seção: \"POSPRINTER\" na propriedade: \"impressora\". ")});
+        QCOMPARE(
+            caixas.textos(),
+            QStringList{QStringLiteral(
+                "Preencha a porta de impressão, na seção: \"POSPRINTER\" na propriedade: \"impressora\". ")});
     }
 
     // One QR code per page of a comanda: with one item a page, comanda 12
@@ -132,20 +137,23 @@ private slots:
     {
         QTest::addColumn<int>("limite");
         QTest::addColumn<QStringList>("esperado");
-        QTest::newRow("25 por página") << 25
-                                       << lista({R"({"cmd":"15","pag":"1","itens":[{"p":"5","q":"1.5"}]})",
-                                                 R"({"cmd":"12","pag":"1","itens":[{"p":"10","q":"0.5"},{"p":"20","q":"2"}]})"});
-        QTest::newRow("2 por página, exatamente") << 2
-                                                  << lista({R"({"cmd":"15","pag":"1","itens":[{"p":"5","q":"1.5"}]})",
-                                                            R"({"cmd":"12","pag":"1","itens":[{"p":"10","q":"0.5"},{"p":"20","q":"2"}]})"});
+        QTest::newRow("25 por página")
+            << 25
+            << lista({R"({"cmd":"15","pag":"1","itens":[{"p":"5","q":"1.5"}]})",
+                      R"({"cmd":"12","pag":"1","itens":[{"p":"10","q":"0.5"},{"p":"20","q":"2"}]})"});
+        QTest::newRow("2 por página, exatamente")
+            << 2
+            << lista({R"({"cmd":"15","pag":"1","itens":[{"p":"5","q":"1.5"}]})",
+                      R"({"cmd":"12","pag":"1","itens":[{"p":"10","q":"0.5"},{"p":"20","q":"2"}]})"});
         QTest::newRow("1 por página") << 1
                                       << lista({R"({"cmd":"15","pag":"1","itens":[{"p":"5","q":"1.5"}]})",
                                                 R"({"cmd":"12","pag":"1","itens":[{"p":"10","q":"0.5"}]})",
                                                 R"({"cmd":"12","pag":"2","itens":[{"p":"20","q":"2"}]})"});
-        QTest::newRow("zero: uma linha por página") << 0
-                                                    << lista({R"({"cmd":"15","pag":"1","itens":[{"p":"5","q":"1.5"}]})",
-                                                              R"({"cmd":"12","pag":"1","itens":[{"p":"10","q":"0.5"}]})",
-                                                              R"({"cmd":"12","pag":"2","itens":[{"p":"20","q":"2"}]})"});
+        QTest::newRow("zero: uma linha por página")
+            << 0
+            << lista({R"({"cmd":"15","pag":"1","itens":[{"p":"5","q":"1.5"}]})",
+                      R"({"cmd":"12","pag":"1","itens":[{"p":"10","q":"0.5"}]})",
+                      R"({"cmd":"12","pag":"2","itens":[{"p":"20","q":"2"}]})"});
     }
     void qrCodes()
     {
@@ -174,7 +182,8 @@ private slots:
     // The same payload as a picture, read by an independent decoder.
     void qrCodeImagemZbar()
     {
-        const QString dados = CodificarBase64(ComandasAbertas::JsonPagina(QStringLiteral("12"), 1, {{QStringLiteral("10"), QStringLiteral("0.5")}}));
+        const QString dados = CodificarBase64(ComandasAbertas::JsonPagina(
+            QStringLiteral("12"), 1, {{QStringLiteral("10"), QStringLiteral("0.5")}}));
         const QImage imagem = pos::imagemQrCode(dados, 6);
         const QString arquivo = QDir(loja->pasta()).filePath(QStringLiteral("qr.png"));
         QVERIFY(imagem.save(arquivo));
@@ -192,26 +201,28 @@ private slots:
         Cancelamentos rel(loja->dm(), QStringLiteral("ESTAÇÃO"), LojaRelatorios::impressoEm());
         QCOMPARE(rel.MaiorComanda().value_or(0), 18);
         const QString filtro = QStringLiteral("Período: 01/03/2026 a 31/03/2026  Comanda: 1 a 99999999");
-        const TabelaDados c =
-            rel.Consulta(Cancelamentos::Tipo::PorComandas, LojaRelatorios::dia(1), LojaRelatorios::dia(31), 1, 99999999);
+        const TabelaDados c = rel.Consulta(Cancelamentos::Tipo::PorComandas, LojaRelatorios::dia(1),
+                                           LojaRelatorios::dia(31), 1, 99999999);
         QCOMPARE(coluna(c, "NUM_COMANDA"), lista({"17", "18"}));
         QCOMPARE(coluna(c, "TOTAL"), lista({"17,40", "4,00"}));
         QCOMPARE(coluna(c, "NOME"), lista({"CARLA GERENTE", "CARLA GERENTE"}));
-        const QString porComandas = pdf(rel.Relatorio(Cancelamentos::Tipo::PorComandas, filtro, QString()), c);
+        const QString porComandas =
+            pdf(rel.Relatorio(Cancelamentos::Tipo::PorComandas, filtro, QString()), c);
         QVERIFY(porComandas.contains(QRegularExpression(QStringLiteral("Total dia +21,40"))));
         test::comparaGolden(porComandas, QStringLiteral("cancelamentos-comandas.txt"), arquivoPdf());
 
-        const TabelaDados i =
-            rel.Consulta(Cancelamentos::Tipo::PorItens, LojaRelatorios::dia(1), LojaRelatorios::dia(31), 1, 99999999);
+        const TabelaDados i = rel.Consulta(Cancelamentos::Tipo::PorItens, LojaRelatorios::dia(1),
+                                           LojaRelatorios::dia(31), 1, 99999999);
         QCOMPARE(coluna(i, "NUM_COMANDA"), lista({"12", "17", "17", "18"}));
         QCOMPARE(coluna(i, "TOTAL"), lista({"7,00", "12,90", "4,50", "4,00"}));
-        const QString porItens =
-            pdf(rel.Relatorio(Cancelamentos::Tipo::PorItens, filtro, QStringLiteral("PADARIA SÃO JOÃO LTDA")), i);
+        const QString porItens = pdf(
+            rel.Relatorio(Cancelamentos::Tipo::PorItens, filtro, QStringLiteral("PADARIA SÃO JOÃO LTDA")), i);
         QVERIFY(porItens.contains(QRegularExpression(QStringLiteral("Total Geral +28,40"))));
         test::comparaGolden(porItens, QStringLiteral("cancelamentos-itens.txt"), arquivoPdf());
 
         // The number range.
-        QCOMPARE(coluna(rel.Consulta(Cancelamentos::Tipo::PorComandas, LojaRelatorios::dia(1), LojaRelatorios::dia(31), 18, 18),
+        QCOMPARE(coluna(rel.Consulta(Cancelamentos::Tipo::PorComandas, LojaRelatorios::dia(1),
+                                     LojaRelatorios::dia(31), 18, 18),
                         "NUM_COMANDA"),
                  lista({"18"}));
     }
@@ -222,13 +233,14 @@ private slots:
         QTest::addColumn<QString>("cliIni");
         QTest::addColumn<QStringList>("comandas");
         QTest::addColumn<QStringList>("produtos");
-        QTest::newRow("baixados/abertos, sem cliente incluído") << 0 << QStringLiteral("0") << lista({"100001", "100002"})
-                                                                 << lista({"10", "30"});
-        QTest::newRow("cliente inicial 1 deixa de fora o sem cliente") << 0 << QStringLiteral("1") << lista({"100001"})
-                                                                        << lista({"10"});
+        QTest::newRow("baixados/abertos, sem cliente incluído")
+            << 0 << QStringLiteral("0") << lista({"100001", "100002"}) << lista({"10", "30"});
+        QTest::newRow("cliente inicial 1 deixa de fora o sem cliente")
+            << 0 << QStringLiteral("1") << lista({"100001"}) << lista({"10"});
         QTest::newRow("apenas abertos") << 1 << QStringLiteral("0") << lista({"100001"}) << lista({"10"});
         QTest::newRow("apenas baixados") << 2 << QStringLiteral("0") << lista({"100002"}) << lista({"30"});
-        QTest::newRow("cancelados, com todos os itens") << 3 << QStringLiteral("0") << lista({"100003"}) << lista({"5"});
+        QTest::newRow("cancelados, com todos os itens")
+            << 3 << QStringLiteral("0") << lista({"100003"}) << lista({"5"});
     }
     void orcamentosLinhas()
     {
@@ -258,10 +270,12 @@ private slots:
                                            << QStringLiteral("Total Geral: +59,70");
         QTest::newRow("comanda sintético") << 0 << 1 << QStringLiteral("orcamentos-comanda-sintetico.txt")
                                            << QStringLiteral("Total Geral: +59,70");
-        QTest::newRow("funcionário analítico") << 1 << 0 << QStringLiteral("orcamentos-funcionario-analitico.txt")
-                                               << QStringLiteral("Total do Funcionário: +21,00");
-        QTest::newRow("funcionário sintético") << 1 << 1 << QStringLiteral("orcamentos-funcionario-sintetico.txt")
-                                               << QStringLiteral("Total do Funcionário: +21,00");
+        QTest::newRow("funcionário analítico")
+            << 1 << 0 << QStringLiteral("orcamentos-funcionario-analitico.txt")
+            << QStringLiteral("Total do Funcionário: +21,00");
+        QTest::newRow("funcionário sintético")
+            << 1 << 1 << QStringLiteral("orcamentos-funcionario-sintetico.txt")
+            << QStringLiteral("Total do Funcionário: +21,00");
         QTest::newRow("cliente analítico") << 2 << 0 << QStringLiteral("orcamentos-cliente-analitico.txt")
                                            << QStringLiteral("Total do Cliente: +38,70");
         QTest::newRow("cliente sintético") << 2 << 1 << QStringLiteral("orcamentos-cliente-sintetico.txt")
@@ -274,7 +288,8 @@ private slots:
         QFETCH(QString, golden);
         QFETCH(QString, total);
         // One more open quote of the customer, so that "Por Cliente" merges products.
-        const int q = loja->nota(100004, "D", LojaRelatorios::dia(6), QTime(9, 0), "F", 0, "F", 0, 7, "JOSÉ DA SILVA");
+        const int q =
+            loja->nota(100004, "D", LojaRelatorios::dia(6), QTime(9, 0), "F", 0, "F", 0, 7, "JOSÉ DA SILVA");
         loja->item(q, 100004, 1, 10, "2", "12.9", "25.8", QTime(9, 1), 1);
         Orcamentos::Filtro f;
         f.agrupar = Orcamentos::Agrupar(agrupar);
@@ -308,7 +323,8 @@ private slots:
         QVERIFY(texto.contains(QRegularExpression(QStringLiteral("Total +12,90"))));
         QVERIFY(texto.contains(QStringLiteral("OBS: SEM SAL")));
         QCOMPARE(texto.contains(QStringLiteral("RUA DAS FLORES")), completo);
-        test::comparaGolden(texto, completo ? QStringLiteral("dav-completo.txt") : QStringLiteral("dav.txt"), arquivoPdf());
+        test::comparaGolden(texto, completo ? QStringLiteral("dav-completo.txt") : QStringLiteral("dav.txt"),
+                            arquivoPdf());
 
         // Nothing for a settled quote, a comanda, an unknown number.
         QVERIFY(!dav.Imprimir(100002));
@@ -326,30 +342,34 @@ private slots:
                                                  QStringLiteral("COD_PROD DESC"));
         QVERIFY(produtos);
         QCOMPARE(coluna(*produtos, "DESCRICAO"), lista({"CAFÉ COM LEITE", "PÃO FRANCÊS", "ÁGUA MINERAL"}));
-        QVERIFY(!rel.PesquisaEmpresa(QStringLiteral("PRODUTO"), QStringLiteral("COD_PROD"), 0, 20, QStringLiteral("COD_PROD")));
+        QVERIFY(!rel.PesquisaEmpresa(QStringLiteral("PRODUTO"), QStringLiteral("COD_PROD"), 0, 20,
+                                     QStringLiteral("COD_PROD")));
         QVERIFY(!rel.PesquisaCliente(100, 200, QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("T"),
                                      QStringLiteral("F"), QStringLiteral("NOME")));
-        QVERIFY(!rel.pesquisaPromocao(QStringLiteral("PRODUTO"), QStringLiteral("DESCRICAO"), QString(), QStringLiteral("Z"),
-                                      QStringLiteral("DESCRICAO")));
+        QVERIFY(!rel.pesquisaPromocao(QStringLiteral("PRODUTO"), QStringLiteral("DESCRICAO"), QString(),
+                                      QStringLiteral("Z"), QStringLiteral("DESCRICAO")));
         const auto funcionarios =
             rel.PesquisaFuncionario(1, 9, QStringLiteral("is null"), QStringLiteral("C.NOME DESC"));
         QVERIFY(funcionarios);
         QCOMPARE(coluna(*funcionarios, "NOME"), lista({"CARLA GERENTE", "BRUNO", "ANA"}));
-        const auto promocao = rel.pesquisaPromocao(QStringLiteral("PRODUTO"), QStringLiteral("DESCRICAO"),
-                                                   QStringLiteral("B"), QStringLiteral("D"), QStringLiteral("COD_PROD"));
+        const auto promocao =
+            rel.pesquisaPromocao(QStringLiteral("PRODUTO"), QStringLiteral("DESCRICAO"), QStringLiteral("B"),
+                                 QStringLiteral("D"), QStringLiteral("COD_PROD"));
         QVERIFY(promocao);
         QCOMPARE(coluna(*promocao, "COD_PROD"), lista({"20"}));
-        QCOMPARE(caixas.textos(),
-                 lista({"Informe um valor maior que zero para código inicial! ",
-                        "Informação!\rNenhum registro encontrado entre [ 100 e 200 ]",
-                        "Informe um valor diferente de vazio para código inicial! "}));
+        QCOMPARE(caixas.textos(), lista({"Informe um valor maior que zero para código inicial! ",
+                                         "Informação!\rNenhum registro encontrado entre [ 100 e 200 ]",
+                                         "Informe um valor diferente de vazio para código inicial! "}));
         // Names outside the schema never reach the statement.
         for (const auto &[tabela, campo, ordem] :
-             {std::tuple{"PRODUTO; DROP TABLE LOJA", "COD_PROD", "COD_PROD"}, {"PRODUTO", "COD_PROD)--", "COD_PROD"},
+             {std::tuple{"PRODUTO; DROP TABLE LOJA", "COD_PROD", "COD_PROD"},
+              {"PRODUTO", "COD_PROD)--", "COD_PROD"},
               {"PRODUTO", "COD_PROD", "1; DELETE FROM PRODUTO"}})
-            QVERIFY_THROWS_EXCEPTION(Error, rel.PesquisaEmpresa(QString::fromLatin1(tabela), QString::fromLatin1(campo), 1,
-                                                                 2, QString::fromLatin1(ordem)));
-        QVERIFY_THROWS_EXCEPTION(Error, rel.PesquisaFuncionario(1, 9, QStringLiteral("IS NULL OR 1=1"), QStringLiteral("NOME")));
+            QVERIFY_THROWS_EXCEPTION(Error, rel.PesquisaEmpresa(QString::fromLatin1(tabela),
+                                                                QString::fromLatin1(campo), 1, 2,
+                                                                QString::fromLatin1(ordem)));
+        QVERIFY_THROWS_EXCEPTION(
+            Error, rel.PesquisaFuncionario(1, 9, QStringLiteral("IS NULL OR 1=1"), QStringLiteral("NOME")));
         QCOMPARE(rel.Caption_MargMark(), QStringLiteral("Margem"));
     }
 };

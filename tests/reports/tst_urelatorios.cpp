@@ -50,6 +50,10 @@ void mostra(QWidget &w)
 {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // QUELVO_PNG_JANELAS=folder keeps a picture of each window (the README's).
+    if (const QString pasta = qEnvironmentVariable("QUELVO_PNG_JANELAS"); !pasta.isEmpty())
+        w.grab().save(
+            QDir(pasta).filePath(QStringLiteral("janela-") + w.objectName() + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -95,6 +99,8 @@ private slots:
         QTest::keyClick(frm.EdFinal, Qt::Key_Enter);
         QVERIFY(QApplication::focusWidget() != frm.EdFinal);
         QVERIFY(frm.RGOrdem->botao(0)->font().bold());
+        // The system's name shows where the search menu does not.
+        QVERIFY(frm.ToolButton6->isVisible() && !frm.pnSis->isVisible());
         frm.RGOrdem->botao(1)->click();
         QVERIFY(frm.RGOrdem->botao(1)->font().bold());
         QVERIFY(!frm.RGOrdem->botao(0)->font().bold());
@@ -113,8 +119,9 @@ private slots:
         QVERIFY(!frm.pnAguarde->isVisible());
         frm.TBExecutar->trigger();
         QCOMPARE(frm.cxGrid1->model()->rowCount(), 4);
-        QCOMPARE(frm.cxGrid1->model()->index(0, frm.dados->coluna(QStringLiteral("DESCRICAO"))).data().toString(),
-                 QStringLiteral("ÁGUA MINERAL"));
+        QCOMPARE(
+            frm.cxGrid1->model()->index(0, frm.dados->coluna(QStringLiteral("DESCRICAO"))).data().toString(),
+            QStringLiteral("ÁGUA MINERAL"));
         QString aberto;
         TFrmRelPadraoNovo::DefinirAbridor([&](const QString &a) {
             aberto = a;
@@ -140,8 +147,8 @@ private slots:
         mostra(frm);
         MensagensRoteiro caixas;
         frm.ToolButton2Click();
-        QCOMPARE(caixas.caixas, (QList<MensagensRoteiro::Caixa>{
-                                    {Mensagens::Tipo::Erro, TituloPadrao, QStringLiteral("Comanda não informada!")}}));
+        QCOMPARE(caixas.caixas, (QList<MensagensRoteiro::Caixa>{{Mensagens::Tipo::Erro, TituloPadrao,
+                                                                 QStringLiteral("Comanda não informada!")}}));
         QCOMPARE(QApplication::focusWidget(), frm.EdInicial);
         caixas.limpar();
         // Pasted "12a": the digits count.
@@ -248,7 +255,8 @@ private slots:
                                  static_cast<QWidget *>(frm.edCliFin), static_cast<QWidget *>(frm.edDataIni),
                                  static_cast<QWidget *>(frm.edDataFin)}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QVERIFY(proximo == QApplication::focusWidget() || proximo->isAncestorOf(QApplication::focusWidget()));
+            QVERIFY(proximo == QApplication::focusWidget() ||
+                    proximo->isAncestorOf(QApplication::focusWidget()));
         }
         QVERIFY(previas.isEmpty());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
