@@ -33,6 +33,7 @@ const QList<MenuPrincipal::Item> &MenuPrincipal::itens()
         item("Relatrios1", QStringLiteral("Relatórios")),
         item("RastreamentodeComandas1", QStringLiteral("Rastreamento de Comandas"), "Relatrios1"),
         item("Oramento1", QStringLiteral("Orçamento"), "Relatrios1"),
+        item("ImprimeOramento1", QStringLiteral("Imprime Orçamento"), "Relatrios1"),
         item("Cancelamentos1", QStringLiteral("Cancelamentos"), "Relatrios1"),
         item("ProdutividadePorFuncionrio1", QStringLiteral("Produtividade Por Funcionário"), "Relatrios1"),
         item("erminais2", QStringLiteral("Terminais"), "Relatrios1"),

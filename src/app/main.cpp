@@ -6,6 +6,8 @@
 #include "MachineToken.h"
 #include "Mensagens.h"
 #include "QtMensagens.h"
+#include "RelPadrao.h"
+#include "VisualizaTela.h"
 #include "StationFiles.h"
 #include "uDMImpressao.h"
 #include "uDMTULMA.h"
@@ -53,6 +55,9 @@ int main(int argc, char **argv)
 
     // The print output service lives as long as the program.
     TDMImpressao impressao({}, PastaExecutavel());
+    // Reports open in the screen preview; their exports go to the station folder.
+    DefinirSaidaRelatorio(&VisualizaNaTela);
+    DefinirPastaRelatorios(pasta);
     TfrmQuelvo frmQuelvo(dm.get(), pasta);
     if (!frmQuelvo.FormCreate(machineToken(), QDate::currentDate()))
         return 0; // this station is not active

@@ -12,6 +12,11 @@
 #include "Terminal.h"
 #include "uAtendimento.h"
 #include "uBloqueiaComanda.h"
+#include "uImprimeDav.h"
+#include "uRelCancelamentos.h"
+#include "uRelComandasAbertas.h"
+#include "uRelOrcamento.h"
+#include "uRelRastreamentoComanda.h"
 #include "uCadTerminal.h"
 #include "uClassificaLista.h"
 #include "unObsCmd.h"
@@ -175,10 +180,22 @@ void TfrmQuelvo::criaMenu()
         if (bancoDisponivel())
             TfrmCadObservacao::abrir(this, *m_dm);
     });
-    for (const char *nome : {"ManutenodePreoKit1", "ManutenodePreoKit2", "Kit1",
-                             "RastreamentodeComandas1", "Oramento1", "Cancelamentos1", "erminais2",
+    ligar("RastreamentodeComandas1", [this] { abrirRelatorio<TfrmRastreamentoComanda>(); });
+    ligar("Oramento1", [this] { abrirRelatorio<TFrmRelOrcamento>(); });
+    ligar("Cancelamentos1", [this] { abrirRelatorio<TFrmRelCancelamentos>(); });
+    ligar("RelatriodeComandasAbertas1", [this] {
+        if (bancoDisponivel()) {
+            TFrmRelComandasAbertas janela(*m_dm, CODLOJA, RSOCIAL, TDMImpressao::instance(), this);
+            janela.exec();
+        }
+    });
+    ligar("ImprimeOramento1", [this] {
+        if (bancoDisponivel())
+            TfrmImprimeDav::abrir(this, *m_dm, CODLOJA, clienteCompleto());
+    });
+    for (const char *nome : {"ManutenodePreoKit1", "ManutenodePreoKit2", "Kit1", "erminais2",
                              "RelatriodoCondomnio1", "RelatriodeTicketmdioporMesa1", "AnlisedeProdutoPorMesa1",
-                             "RelatriodeComandasAbertas1", "ProdutosVendidos1"})
+                             "ProdutosVendidos1"})
         ligar(nome, [this] { naoDisponivel(); });
 }
 
@@ -354,6 +371,17 @@ void TfrmQuelvo::aplicaMenu()
     }
 }
 
+bool TfrmQuelvo::clienteCompleto() const
+{
+    TConfigAtendimento atendimento;
+    try {
+        InicializaQuelvo(atendimento, m_pasta);
+    } catch (const Error &) {
+        // A bad value elsewhere in the file: the address block stays off.
+    }
+    return atendimento.CliCompleto;
+}
+
 void TfrmQuelvo::naoDisponivel()
 {
     MensagemAtencao(QStringLiteral("Esta tela ainda não está disponível nesta versão do Quelvo."));
@@ -426,7 +454,9 @@ void TfrmQuelvo::imprimeOrcamento(TfrmAtendimento &tela)
     TDMImpressao *impressao = TDMImpressao::instance();
     const auto &cab = tela.Lancamento().cabecalho();
     if (!ConfigGeral.CondominioImpColunas && !tela.Config().ImpColunas) {
-        naoDisponivel(); // the quote print window comes with the quote printing
+        // The DAV page of the open list's current quote.
+        if (const int numero = tela.NumeroAbertaAtual())
+            TfrmImprimeDav::imprimir(*m_dm, CODLOJA, tela.Config().CliCompleto, numero);
         return;
     }
     if (!impressao || !cab)

@@ -75,6 +75,16 @@ private:
     bool bancoDisponivel();
     void abrirAtendimento(const QString &modo);
     void imprimeOrcamento(TfrmAtendimento &tela);
+    // A report window, modal, created and freed here.
+    template <class Janela> void abrirRelatorio()
+    {
+        if (!bancoDisponivel())
+            return;
+        Janela janela(*m_dm, CODLOJA, RSOCIAL, this);
+        janela.exec();
+    }
+    // [IMPRESSAO] ClienteCompleto of the station: the DAV's address block.
+    bool clienteCompleto() const;
     void edtCodChange();
     void btOkClick();
     void ImpressorasClick();

@@ -212,6 +212,8 @@ const QList<Index> &indexes()
         {QStringLiteral("IX_CMD_NOTA_COMANDA"), QStringLiteral("CMD_NOTA"),
          keys({"NUM_COMANDA", "COD_LOJA", "FLG_TIPO_DOC", "CHK_BAIXA"})},
         {QStringLiteral("IX_CMD_NOTA_ABERTAS"), QStringLiteral("CMD_NOTA"), keys({"CHK_BAIXA", "COD_LOJA", "DATA"})},
+        // The reports of a period (cancellations, quotes) read the documents by date.
+        {QStringLiteral("IX_CMD_NOTA_DATA"), QStringLiteral("CMD_NOTA"), keys({"DATA", "FLG_TIPO_DOC"})},
         {QStringLiteral("IX_PRODUTO_BARRAS"), QStringLiteral("PRODUTO"), keys({"CODIGO_BARRAS"})},
         {QStringLiteral("IX_PRODUTO_EMBALAGEM"), QStringLiteral("PRODUTO"), keys({"BARRAS_EMBALAGEM"})},
         // The product search in description order: the first rows of a common

@@ -1068,6 +1068,12 @@ DadosCliente TfrmAtendimento::dadosCliente() const
 
 // ---- Keyboard -----------------------------------------------------------------
 
+int TfrmAtendimento::NumeroAbertaAtual() const
+{
+    const QModelIndex atual = m_gradeAbertas ? m_gradeAbertas->currentIndex() : QModelIndex();
+    return atual.isValid() && atual.row() < m_abertas.size() ? m_abertas.at(atual.row()).numComanda : 0;
+}
+
 bool TfrmAtendimento::eventFilter(QObject *alvo, QEvent *evento)
 {
     if (alvo == m_editComanda && evento->type() == QEvent::FocusOut) {

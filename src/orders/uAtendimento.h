@@ -59,6 +59,8 @@ public:
     const TConfigAtendimento &Config() const { return m_config; }
     LancamentoComanda &Lancamento() { return m_lanc; }
     const BalancaAtendimento &BalancaDaTela() const { return m_balanca; }
+    // The number of the open list's current row, or 0 when none is current.
+    int NumeroAbertaAtual() const;
 
     // Hooks of later parts; unset they do nothing.
     // The observation dialog of an item: its result when it closed,
