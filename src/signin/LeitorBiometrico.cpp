@@ -7,6 +7,10 @@
 
 #include <QSqlQuery>
 
+#ifdef QUELVO_COM_LIBFPRINT
+#include "LeitorFprint.h"
+#endif
+
 namespace quelvo {
 
 namespace {
@@ -30,24 +34,46 @@ void LeitorBiometrico::avisaAusente()
 
 std::unique_ptr<LeitorBiometrico> LeitorBiometrico::cria()
 {
-    // Vendor readers plug in here, chosen by the build; none is supported yet.
+#ifdef QUELVO_COM_LIBFPRINT
+    // A reader libfprint knows, when one is connected at the first use.
+    if (std::unique_ptr<LeitorFprint> leitor = LeitorFprint::encontra())
+        return leitor;
+#endif
     return std::make_unique<SemLeitorBiometrico>();
 }
+
+namespace {
+std::unique_ptr<LeitorBiometrico> g_padrao;
+} // namespace
 
 LeitorBiometrico &LeitorBiometrico::atual()
 {
     if (g_instalado)
         return *g_instalado;
-    static const std::unique_ptr<LeitorBiometrico> padrao = cria();
-    return *padrao;
+    if (!g_padrao) {
+        // Asked again from an event handled while the library looks for
+        // devices: no reader for that one.
+        static bool procurando = false;
+        static SemLeitorBiometrico nenhum;
+        if (procurando)
+            return nenhum;
+        procurando = true;
+        std::unique_ptr<LeitorBiometrico> leitor = cria();
+        procurando = false;
+        g_padrao = std::move(leitor);
+    }
+    return *g_padrao;
 }
+
+LeitorBiometrico *LeitorBiometrico::existente() { return g_instalado ? g_instalado : g_padrao.get(); }
 
 void LeitorBiometrico::instalar(LeitorBiometrico *leitor) { g_instalado = leitor; }
 
-bool InicializaSisBiometrico(TDMTULMA &dm, const TConfigGeral &config, LeitorBiometrico &leitor)
+bool InicializaSisBiometrico(TDMTULMA &dm, const TConfigGeral &config, LeitorBiometrico *qual)
 {
     if (!config.HabilitaBiometria)
         return false;
+    LeitorBiometrico &leitor = qual ? *qual : LeitorBiometrico::atual();
     try {
         if (!leitor.inicializa())
             return false;

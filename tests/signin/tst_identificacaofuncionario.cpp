@@ -46,7 +46,7 @@ public:
         ++aberturas;
         return abreOk;
     }
-    bool captura() override
+    bool captura(Slot) override
     {
         atual = dedos.isEmpty() ? -1 : dedos.takeFirst();
         return atual >= 0;
@@ -330,7 +330,7 @@ private slots:
         id.SolicitaSenha = true;
         id.checkPermissao = true;
         id.sNivel = QStringLiteral("CHK_SANGRIAS");
-        QCOMPARE(id.verificaLeitor(leitor), semLeitor);
+        QCOMPARE(id.verificaLeitor(&leitor), semLeitor);
         QCOMPARE(leitor.presencas, biometria ? 1 : 0); // off: the reader is not looked for
         QCOMPARE(id.biometriaHabilitada(), f8);
         QCOMPARE(id.iniciaPelaBiometria(), soBiometria);
@@ -366,7 +366,7 @@ private slots:
         MensagensRoteiro caixas;
         LeitorRoteiro leitor;
         IdentificacaoFuncionario id(*m_dm, 1, config(true, true));
-        QVERIFY(!id.verificaLeitor(leitor));
+        QVERIFY(!id.verificaLeitor(&leitor));
         leitor.abreOk = false;
         QCOMPARE(id.biometria(leitor), Resultado::Nao);
         QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Sensor de Biometria não encontrado!")});
@@ -413,17 +413,17 @@ private slots:
                               l[2].isValid() ? l[2] : QVariant(QMetaType(QMetaType::Int))});
 
         LeitorRoteiro leitor;
-        QVERIFY(!InicializaSisBiometrico(*m_dm, config(false, false), leitor));
+        QVERIFY(!InicializaSisBiometrico(*m_dm, config(false, false), &leitor));
         QVERIFY(leitor.modelos.isEmpty());
 
         TConfigGeral com = config(false, true);
-        QVERIFY(InicializaSisBiometrico(*m_dm, com, leitor));
+        QVERIFY(InicializaSisBiometrico(*m_dm, com, &leitor));
         leitor.modelos.sort();
         QCOMPARE(leitor.modelos, (QStringList{QStringLiteral("1:A:1"), QStringLiteral("1:E:2"),
                                               QStringLiteral("2:B:7"), QStringLiteral("2:C:8")}));
 
         leitor.inicializaOk = false; // the reader's software is missing
-        QVERIFY(!InicializaSisBiometrico(*m_dm, com, leitor));
+        QVERIFY(!InicializaSisBiometrico(*m_dm, com, &leitor));
         QVERIFY(leitor.modelos.isEmpty());
     }
 };
