@@ -15,6 +15,11 @@ namespace quelvo {
 
 namespace {
 LeitorBiometrico *g_instalado = nullptr;
+
+// Slots loaded longer ago are loaded again even when Enroll looks the same.
+constexpr qint64 RecargaMs = 10 * 60 * 1000;
+
+const QString FiltroEnroll = QStringLiteral(" FROM Enroll WHERE COD_FUN IS NOT NULL OR COD_CLI IS NOT NULL");
 } // namespace
 
 int SemLeitorBiometrico::identifica(Slot, int *erro)
@@ -75,10 +80,19 @@ bool InicializaSisBiometrico(TDMTULMA &dm, const TConfigGeral &config, LeitorBio
         return false;
     LeitorBiometrico &leitor = qual ? *qual : LeitorBiometrico::atual();
     try {
+        ResultadoSql a = dm.ExecutaSQL_2(
+            QStringLiteral("SELECT COUNT(*), MIN(ID), MAX(ID), SUM(ID), SUM(COD_FUN), SUM(COD_CLI)") + FiltroEnroll);
+        QList<qint64> assinatura;
+        if (a.next())
+            for (int i = 0; i < 6; ++i)
+                assinatura << a.value(i).toLongLong();
+        if (!leitor.m_enrollCarregado.isEmpty() && leitor.m_enrollCarregado == assinatura &&
+            leitor.m_desdeCarga.isValid() && !leitor.m_desdeCarga.hasExpired(RecargaMs))
+            return true;
+        leitor.m_enrollCarregado.clear();
         if (!leitor.inicializa())
             return false;
-        ResultadoSql q = dm.ExecutaSQL_2(QStringLiteral(
-            "SELECT TEMPLATE, COD_FUN, COD_CLI FROM Enroll WHERE COD_FUN IS NOT NULL OR COD_CLI IS NOT NULL"));
+        ResultadoSql q = dm.ExecutaSQL_2(QStringLiteral("SELECT TEMPLATE, COD_FUN, COD_CLI") + FiltroEnroll);
         while (q.next()) {
             const QString modelo = q.value(0).toString();
             const int codFun = q.value(1).isNull() ? 0 : q.value(1).toInt();
@@ -89,6 +103,8 @@ bool InicializaSisBiometrico(TDMTULMA &dm, const TConfigGeral &config, LeitorBio
             else if (codCli > 0)
                 leitor.adicionaModelo(LeitorBiometrico::Slot::Cliente, modelo, codCli);
         }
+        leitor.m_enrollCarregado = assinatura;
+        leitor.m_desdeCarga.start();
         return true;
     } catch (const Error &) {
         return false; // templates are a convenience: the dialogs still accept typed codes

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -75,8 +77,13 @@ protected:
     }
 
 private:
+    friend bool InicializaSisBiometrico(TDMTULMA &, const TConfigGeral &, LeitorBiometrico *);
+
     bool m_ausenteAvisado = false;
     Progresso m_progresso;
+    // What InicializaSisBiometrico last loaded into the slots, and when.
+    QList<qint64> m_enrollCarregado;
+    QElapsedTimer m_desdeCarga;
 };
 
 // A station without a fingerprint reader: nothing to initialise, and the
@@ -96,7 +103,11 @@ public:
 // Main window activation: when HabilitaBiometria is on, gives the reader fresh
 // slots and loads every Enroll row that names an employee (slot 1) or, when
 // COD_FUN is null or not positive, a customer (slot 2). Any failure ends the
-// loading quietly; the result says whether it ran to the end.
+// loading quietly; the result says whether it ran to the end. Loading
+// thousands of fingers takes longer than a frame, so the slots are loaded
+// again only when Enroll's rows were added, removed or given other codes
+// since the last loading, and at least every few minutes (a template
+// rewritten in place).
 // Null: the reader of atual(), asked only when HabilitaBiometria is on.
 bool InicializaSisBiometrico(TDMTULMA &dm, const TConfigGeral &config, LeitorBiometrico *leitor = nullptr);
 

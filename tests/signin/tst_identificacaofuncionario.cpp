@@ -29,6 +29,7 @@ class LeitorRoteiro final : public LeitorBiometrico
 public:
     bool inicializa() override
     {
+        ++inicializacoes;
         modelos.clear();
         return inicializaOk;
     }
@@ -66,6 +67,7 @@ public:
     bool abreOk = true;
     int presencas = 0;
     int aberturas = 0;
+    int inicializacoes = 0;
     int atual = 0;
     QStringList modelos;
 };
@@ -422,9 +424,30 @@ private slots:
         QCOMPARE(leitor.modelos, (QStringList{QStringLiteral("1:A:1"), QStringLiteral("1:E:2"),
                                               QStringLiteral("2:B:7"), QStringLiteral("2:C:8")}));
 
-        leitor.inicializaOk = false; // the reader's software is missing
-        QVERIFY(!InicializaSisBiometrico(*m_dm, com, &leitor));
-        QVERIFY(leitor.modelos.isEmpty());
+        // The next activations load again only what changed in Enroll: a
+        // row added, removed or given another code.
+        QCOMPARE(leitor.inicializacoes, 1);
+        QVERIFY(InicializaSisBiometrico(*m_dm, com, &leitor));
+        QCOMPARE(leitor.inicializacoes, 1);
+        QCOMPARE(leitor.modelos.size(), 4);
+        const QStringList mudancas{
+            QStringLiteral("INSERT INTO Enroll (TEMPLATE, COD_FUN, COD_CLI) VALUES ('G', 3, NULL)"),
+            QStringLiteral("UPDATE Enroll SET COD_FUN = 4 WHERE TEMPLATE = 'G'"),
+            QStringLiteral("UPDATE Enroll SET COD_FUN = NULL, COD_CLI = 4 WHERE TEMPLATE = 'G'"),
+            QStringLiteral("DELETE FROM Enroll WHERE TEMPLATE = 'G'"),
+        };
+        for (const QString &mudanca : mudancas) {
+            m_dm->ExecutaSQL(mudanca);
+            const int antes = leitor.inicializacoes;
+            QVERIFY(InicializaSisBiometrico(*m_dm, com, &leitor));
+            QVERIFY2(leitor.inicializacoes == antes + 1, qPrintable(mudanca));
+        }
+        QCOMPARE(leitor.modelos.size(), 4);
+
+        LeitorRoteiro semSoftware; // the reader's software is missing
+        semSoftware.inicializaOk = false;
+        QVERIFY(!InicializaSisBiometrico(*m_dm, com, &semSoftware));
+        QVERIFY(semSoftware.modelos.isEmpty());
     }
 };
 
