@@ -85,7 +85,7 @@ void TFrmSenhaCli::done(int resultado)
 }
 
 // Esc and the window's close button: "No". During a capture they end the
-// capture, whose outcome then closes the dialog as usual.
+// capture only; the dialog stays open, as after any failed capture.
 void TFrmSenhaCli::reject()
 {
     if (m_capturando)

@@ -311,9 +311,30 @@ private slots:
     }
 
     // Esc while the reader waits for the finger ends the capture, not the
-    // dialog under it: the employee dialog then closes as on any cancel.
+    // dialog under it: the employee dialog then closes as on any cancel, the
+    // customer dialog stays open as after any failed capture.
     void escDuranteACaptura()
     {
+        {
+            MensagensRoteiro roteiro;
+            TFrmSenhaCli cli(*m_dm, 1, configBiometria());
+            cli.setSolicitaSenha(true);
+            cli.codCli = 8;
+            cli.show();
+            QVERIFY(QTest::qWaitForWindowActive(&cli));
+            QTRY_COMPARE(QApplication::focusWidget(), caixa(&cli, "edSenha"));
+            QVERIFY(m_leitor->abre());
+            comando("SLEEP 3000");
+            QTimer::singleShot(100, &cli, [&] { QTest::keyClick(&cli, Qt::Key_Escape); });
+            QTest::keyClick(caixa(&cli, "edSenha"), Qt::Key_F8);
+            QVERIFY(cli.isVisible());
+            QCOMPARE(progresso(&cli), QStringLiteral("Leitura cancelada."));
+            QVERIFY(roteiro.caixas.isEmpty());
+            QTest::keyClick(caixa(&cli, "edSenha"), Qt::Key_Escape);
+            QVERIFY(!cli.isVisible());
+            QCOMPARE(cli.result(), int(TFrmSenhaCli::No));
+        }
+
         MensagensRoteiro roteiro;
         TFrmSenhaFun dlg(*m_dm, 1, configBiometria());
         dlg.show();
