@@ -30,10 +30,17 @@ FpContext *contexto()
     return ctx;
 }
 
+// The first device that searches a finger among many; readers that only
+// compare with one given print cannot serve the dialogs.
 FpDevice *primeiroDispositivo()
 {
     GPtrArray *dispositivos = fp_context_get_devices(contexto());
-    return dispositivos && dispositivos->len > 0 ? FP_DEVICE(g_ptr_array_index(dispositivos, 0)) : nullptr;
+    for (guint i = 0; dispositivos && i < dispositivos->len; ++i) {
+        FpDevice *dispositivo = FP_DEVICE(g_ptr_array_index(dispositivos, i));
+        if (fp_device_has_feature(dispositivo, FP_DEVICE_FEATURE_IDENTIFY))
+            return dispositivo;
+    }
+    return nullptr;
 }
 
 // Takes ownership of an object the library may hand over floating.

@@ -27,7 +27,8 @@ std::optional<QByteArray> decodificaModeloFprint(const QString &modelo);
 class LeitorFprint final : public LeitorBiometrico
 {
 public:
-    // A reader for the first device libfprint finds; null when it finds none.
+    // A reader for the first device libfprint finds that can identify;
+    // null when there is none.
     static std::unique_ptr<LeitorFprint> encontra();
     ~LeitorFprint() override;
 
