@@ -3,6 +3,7 @@
 #include "ConnectionSettings.h"
 #include "Error.h"
 #include "InstanciaUnica.h"
+#include "LeitorBiometrico.h"
 #include "MachineToken.h"
 #include "Mensagens.h"
 #include "QtMensagens.h"
@@ -62,6 +63,9 @@ int main(int argc, char **argv)
     if (!frmQuelvo.FormCreate(machineToken(), QDate::currentDate()))
         return 0; // this station is not active
     QObject::connect(&instancia, &InstanciaUnica::mostrarSolicitado, &frmQuelvo, &TfrmQuelvo::trazerParaFrente);
+    // The fingerprint reader is looked for now, before any window waits on it.
+    if (frmQuelvo.ConfigGeral.HabilitaBiometria)
+        LeitorBiometrico::atual();
     frmQuelvo.show();
     const int saida = QCoreApplication::exec();
     Mensagens::instalar(nullptr);

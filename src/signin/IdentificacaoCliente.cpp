@@ -10,9 +10,10 @@ namespace quelvo {
 
 IdentificacaoCliente::IdentificacaoCliente(TDMTULMA &dm, const TConfigGeral &config) : m_dm(dm), m_config(config) {}
 
-bool IdentificacaoCliente::verificaLeitor(LeitorBiometrico &leitor)
+bool IdentificacaoCliente::verificaLeitor(LeitorBiometrico *leitor)
 {
-    m_semLeitor = m_config.HabilitaBiometria && m_config.SoBioCli && !leitor.presente();
+    m_semLeitor = m_config.HabilitaBiometria && m_config.SoBioCli &&
+                  !(leitor ? *leitor : LeitorBiometrico::atual()).presente();
     return m_semLeitor;
 }
 
@@ -64,7 +65,7 @@ IdentificacaoCliente::Resultado IdentificacaoCliente::biometria(LeitorBiometrico
         return Resultado::Continua;
     try {
         for (;;) {
-            if (!leitor.abre() || !leitor.captura())
+            if (!leitor.abre() || !leitor.captura(LeitorBiometrico::Slot::Cliente))
                 return Resultado::Continua;
             const int codigo = leitor.identifica(LeitorBiometrico::Slot::Cliente);
             if (codigo > 0 && codigo == codCli) {

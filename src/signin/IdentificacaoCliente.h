@@ -40,7 +40,9 @@ public:
     // True when the reader is missing; the dialog then tells the person,
     // once per run (LeitorBiometrico::avisaAusente). Until this is asked the
     // reader counts as present.
-    bool verificaLeitor(LeitorBiometrico &leitor = LeitorBiometrico::atual());
+    // Null: the reader of LeitorBiometrico::atual(), asked only when the
+    // station uses fingerprints here.
+    bool verificaLeitor(LeitorBiometrico *leitor = nullptr);
     bool semLeitor() const { return m_semLeitor; }
 
     // F8 can be used (status " [ F8 = Biometria ]").

@@ -29,9 +29,10 @@ IdentificacaoFuncionario::IdentificacaoFuncionario(TDMTULMA &dm, int codLoja, co
 {
 }
 
-bool IdentificacaoFuncionario::verificaLeitor(LeitorBiometrico &leitor)
+bool IdentificacaoFuncionario::verificaLeitor(LeitorBiometrico *leitor)
 {
-    m_semLeitor = m_config.HabilitaBiometria && m_config.SoBioFun && !leitor.presente();
+    m_semLeitor = m_config.HabilitaBiometria && m_config.SoBioFun &&
+                  !(leitor ? *leitor : LeitorBiometrico::atual()).presente();
     return m_semLeitor;
 }
 
@@ -162,7 +163,7 @@ IdentificacaoFuncionario::Resultado IdentificacaoFuncionario::biometria(LeitorBi
         for (;;) {
             if (!leitor.abre())
                 return recusa(QStringLiteral("Sensor de Biometria não encontrado!"));
-            if (!leitor.captura())
+            if (!leitor.captura(LeitorBiometrico::Slot::Funcionario))
                 return recusa(QStringLiteral("Biometria cancelada!"));
             const int codigo = leitor.identifica(LeitorBiometrico::Slot::Funcionario);
             if (codigo > 0) {

@@ -7,10 +7,19 @@
 
 #include <QSqlQuery>
 
+#ifdef QUELVO_COM_LIBFPRINT
+#include "LeitorFprint.h"
+#endif
+
 namespace quelvo {
 
 namespace {
 LeitorBiometrico *g_instalado = nullptr;
+
+// Slots loaded longer ago are loaded again even when Enroll looks the same.
+constexpr qint64 RecargaMs = 10 * 60 * 1000;
+
+const QString FiltroEnroll = QStringLiteral(" FROM Enroll WHERE COD_FUN IS NOT NULL OR COD_CLI IS NOT NULL");
 } // namespace
 
 int SemLeitorBiometrico::identifica(Slot, int *erro)
@@ -30,29 +39,60 @@ void LeitorBiometrico::avisaAusente()
 
 std::unique_ptr<LeitorBiometrico> LeitorBiometrico::cria()
 {
-    // Vendor readers plug in here, chosen by the build; none is supported yet.
+#ifdef QUELVO_COM_LIBFPRINT
+    // A reader libfprint knows, when one is connected at the first use.
+    if (std::unique_ptr<LeitorFprint> leitor = LeitorFprint::encontra())
+        return leitor;
+#endif
     return std::make_unique<SemLeitorBiometrico>();
 }
+
+namespace {
+std::unique_ptr<LeitorBiometrico> g_padrao;
+} // namespace
 
 LeitorBiometrico &LeitorBiometrico::atual()
 {
     if (g_instalado)
         return *g_instalado;
-    static const std::unique_ptr<LeitorBiometrico> padrao = cria();
-    return *padrao;
+    if (!g_padrao) {
+        // Asked again from an event handled while the library looks for
+        // devices: no reader for that one.
+        static bool procurando = false;
+        static SemLeitorBiometrico nenhum;
+        if (procurando)
+            return nenhum;
+        procurando = true;
+        std::unique_ptr<LeitorBiometrico> leitor = cria();
+        procurando = false;
+        g_padrao = std::move(leitor);
+    }
+    return *g_padrao;
 }
+
+LeitorBiometrico *LeitorBiometrico::existente() { return g_instalado ? g_instalado : g_padrao.get(); }
 
 void LeitorBiometrico::instalar(LeitorBiometrico *leitor) { g_instalado = leitor; }
 
-bool InicializaSisBiometrico(TDMTULMA &dm, const TConfigGeral &config, LeitorBiometrico &leitor)
+bool InicializaSisBiometrico(TDMTULMA &dm, const TConfigGeral &config, LeitorBiometrico *qual)
 {
     if (!config.HabilitaBiometria)
         return false;
+    LeitorBiometrico &leitor = qual ? *qual : LeitorBiometrico::atual();
     try {
+        ResultadoSql a = dm.ExecutaSQL_2(
+            QStringLiteral("SELECT COUNT(*), MIN(ID), MAX(ID), SUM(ID), SUM(COD_FUN), SUM(COD_CLI)") + FiltroEnroll);
+        QList<qint64> assinatura;
+        if (a.next())
+            for (int i = 0; i < 6; ++i)
+                assinatura << a.value(i).toLongLong();
+        if (!leitor.m_enrollCarregado.isEmpty() && leitor.m_enrollCarregado == assinatura &&
+            leitor.m_desdeCarga.isValid() && !leitor.m_desdeCarga.hasExpired(RecargaMs))
+            return true;
+        leitor.m_enrollCarregado.clear();
         if (!leitor.inicializa())
             return false;
-        ResultadoSql q = dm.ExecutaSQL_2(QStringLiteral(
-            "SELECT TEMPLATE, COD_FUN, COD_CLI FROM Enroll WHERE COD_FUN IS NOT NULL OR COD_CLI IS NOT NULL"));
+        ResultadoSql q = dm.ExecutaSQL_2(QStringLiteral("SELECT TEMPLATE, COD_FUN, COD_CLI") + FiltroEnroll);
         while (q.next()) {
             const QString modelo = q.value(0).toString();
             const int codFun = q.value(1).isNull() ? 0 : q.value(1).toInt();
@@ -63,6 +103,8 @@ bool InicializaSisBiometrico(TDMTULMA &dm, const TConfigGeral &config, LeitorBio
             else if (codCli > 0)
                 leitor.adicionaModelo(LeitorBiometrico::Slot::Cliente, modelo, codCli);
         }
+        leitor.m_enrollCarregado = assinatura;
+        leitor.m_desdeCarga.start();
         return true;
     } catch (const Error &) {
         return false; // templates are a convenience: the dialogs still accept typed codes

@@ -3,6 +3,7 @@
 #include "CaixaSenha.h"
 #include "Error.h"
 #include "Mensagens.h"
+#include "ProgressoBiometria.h"
 #include "TecladoPadrao.h"
 
 #include <QFrame>
@@ -48,6 +49,8 @@ TFrmSenhaCli::TFrmSenhaCli(TDMTULMA &dm, int codLoja, const TConfigGeral &config
     grade->addWidget(m_edCodigo, 0, 1);
     grade->addWidget(lbSenha, 1, 0);
     grade->addWidget(m_edSenha, 1, 1);
+    m_lbBiometria = criaRotuloBiometria(painel);
+    grade->addWidget(m_lbBiometria, 2, 0, 1, 3);
     grade->setColumnStretch(2, 1);
     LayoutCliente()->insertWidget(0, painel);
 
@@ -77,11 +80,19 @@ void TFrmSenhaCli::done(int resultado)
 {
     m_Timer1->stop();
     TFrmPadrao::done(resultado);
-    LeitorBiometrico::atual().fecha();
+    if (LeitorBiometrico *leitor = LeitorBiometrico::existente())
+        leitor->fecha();
 }
 
-// Esc and the window's close button: "No".
-void TFrmSenhaCli::reject() { done(No); }
+// Esc and the window's close button: "No". During a capture they end the
+// capture only; the dialog stays open, as after any failed capture.
+void TFrmSenhaCli::reject()
+{
+    if (m_capturando)
+        LeitorBiometrico::atual().cancela();
+    else
+        done(No);
+}
 
 void TFrmSenhaCli::showEvent(QShowEvent *e)
 {
@@ -173,10 +184,11 @@ void TFrmSenhaCli::edSenhaEnter()
 
 void TFrmSenhaCli::Biometria()
 {
-    if (m_Timer1->isActive() || !isVisible())
+    if (m_Timer1->isActive() || m_capturando || !isVisible())
         return;
     IdentificacaoCliente::Resultado r = IdentificacaoCliente::Resultado::Continua;
     try {
+        const CapturaNoDialogo captura(m_capturando, m_lbBiometria);
         r = m_regras.biometria();
     } catch (const Error &e) {
         MensagemErro(e.message());

@@ -66,6 +66,8 @@ private:
     QLineEdit *m_edCodigo;
     QLineEdit *m_edSenha;
     QTimer *m_Timer1;
+    QLabel *m_lbBiometria;
+    bool m_capturando = false;
 };
 
 } // namespace quelvo

@@ -3,6 +3,7 @@
 #include "CaixaSenha.h"
 #include "Error.h"
 #include "Mensagens.h"
+#include "ProgressoBiometria.h"
 #include "RotuloElidido.h"
 #include "TecladoPadrao.h"
 
@@ -74,6 +75,8 @@ TFrmSenhaFun::TFrmSenhaFun(TDMTULMA &dm, int codLoja, const TConfigGeral &config
     grade->addWidget(m_DBText1, 0, 2);
     grade->addWidget(lbSenha, 1, 0);
     grade->addWidget(m_edSenha, 1, 1);
+    m_lbBiometria = criaRotuloBiometria(painel);
+    grade->addWidget(m_lbBiometria, 2, 0, 1, 3);
     grade->setColumnStretch(2, 1);
     LayoutCliente()->insertWidget(0, painel);
     setTabOrder(m_edCodigo, m_edSenha);
@@ -119,11 +122,19 @@ void TFrmSenhaFun::done(int resultado)
 {
     m_Timer1->stop();
     TFrmPadrao::done(resultado);
-    LeitorBiometrico::atual().fecha();
+    if (LeitorBiometrico *leitor = LeitorBiometrico::existente())
+        leitor->fecha();
 }
 
-// Esc and the window's close button: "No".
-void TFrmSenhaFun::reject() { done(No); }
+// Esc and the window's close button: "No". During a capture they end the
+// capture, whose outcome then closes the dialog as usual.
+void TFrmSenhaFun::reject()
+{
+    if (m_capturando)
+        LeitorBiometrico::atual().cancela();
+    else
+        done(No);
+}
 
 void TFrmSenhaFun::sincroniza()
 {
@@ -252,11 +263,12 @@ void TFrmSenhaFun::edSenhaEnter()
 
 void TFrmSenhaFun::Biometria()
 {
-    if (m_Timer1->isActive())
+    if (m_Timer1->isActive() || m_capturando)
         return;
     sincroniza();
     IdentificacaoFuncionario::Resultado r = IdentificacaoFuncionario::Resultado::Continua;
     try {
+        const CapturaNoDialogo captura(m_capturando, m_lbBiometria);
         r = m_regras.biometria();
     } catch (const Error &e) {
         MensagemErro(e.message());

@@ -75,6 +75,8 @@ private:
     QLabel *m_DBText1;
     QLabel *m_pnCod;
     QTimer *m_Timer1;
+    QLabel *m_lbBiometria;
+    bool m_capturando = false;
 };
 
 } // namespace quelvo

@@ -30,7 +30,7 @@ public:
         return conectado;
     }
     bool abre() override { return true; }
-    bool captura() override
+    bool captura(Slot) override
     {
         ++capturas;
         atual = dedos.isEmpty() ? -1 : dedos.takeFirst();
@@ -288,7 +288,7 @@ private slots:
         IdentificacaoCliente id(*m_dm, c);
         id.codCli = 10;
         id.SolicitaSenha = true;
-        QCOMPARE(id.verificaLeitor(leitor), semLeitor);
+        QCOMPARE(id.verificaLeitor(&leitor), semLeitor);
         QCOMPARE(id.semLeitor(), semLeitor);
         // A station without fingerprints never looks for a reader.
         QCOMPARE(leitor.presencas, habilita && soBioCli ? 1 : 0);

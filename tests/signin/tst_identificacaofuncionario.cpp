@@ -29,6 +29,7 @@ class LeitorRoteiro final : public LeitorBiometrico
 public:
     bool inicializa() override
     {
+        ++inicializacoes;
         modelos.clear();
         return inicializaOk;
     }
@@ -46,7 +47,7 @@ public:
         ++aberturas;
         return abreOk;
     }
-    bool captura() override
+    bool captura(Slot) override
     {
         atual = dedos.isEmpty() ? -1 : dedos.takeFirst();
         return atual >= 0;
@@ -66,6 +67,7 @@ public:
     bool abreOk = true;
     int presencas = 0;
     int aberturas = 0;
+    int inicializacoes = 0;
     int atual = 0;
     QStringList modelos;
 };
@@ -330,7 +332,7 @@ private slots:
         id.SolicitaSenha = true;
         id.checkPermissao = true;
         id.sNivel = QStringLiteral("CHK_SANGRIAS");
-        QCOMPARE(id.verificaLeitor(leitor), semLeitor);
+        QCOMPARE(id.verificaLeitor(&leitor), semLeitor);
         QCOMPARE(leitor.presencas, biometria ? 1 : 0); // off: the reader is not looked for
         QCOMPARE(id.biometriaHabilitada(), f8);
         QCOMPARE(id.iniciaPelaBiometria(), soBiometria);
@@ -366,7 +368,7 @@ private slots:
         MensagensRoteiro caixas;
         LeitorRoteiro leitor;
         IdentificacaoFuncionario id(*m_dm, 1, config(true, true));
-        QVERIFY(!id.verificaLeitor(leitor));
+        QVERIFY(!id.verificaLeitor(&leitor));
         leitor.abreOk = false;
         QCOMPARE(id.biometria(leitor), Resultado::Nao);
         QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Sensor de Biometria não encontrado!")});
@@ -413,18 +415,39 @@ private slots:
                               l[2].isValid() ? l[2] : QVariant(QMetaType(QMetaType::Int))});
 
         LeitorRoteiro leitor;
-        QVERIFY(!InicializaSisBiometrico(*m_dm, config(false, false), leitor));
+        QVERIFY(!InicializaSisBiometrico(*m_dm, config(false, false), &leitor));
         QVERIFY(leitor.modelos.isEmpty());
 
         TConfigGeral com = config(false, true);
-        QVERIFY(InicializaSisBiometrico(*m_dm, com, leitor));
+        QVERIFY(InicializaSisBiometrico(*m_dm, com, &leitor));
         leitor.modelos.sort();
         QCOMPARE(leitor.modelos, (QStringList{QStringLiteral("1:A:1"), QStringLiteral("1:E:2"),
                                               QStringLiteral("2:B:7"), QStringLiteral("2:C:8")}));
 
-        leitor.inicializaOk = false; // the reader's software is missing
-        QVERIFY(!InicializaSisBiometrico(*m_dm, com, leitor));
-        QVERIFY(leitor.modelos.isEmpty());
+        // The next activations load again only what changed in Enroll: a
+        // row added, removed or given another code.
+        QCOMPARE(leitor.inicializacoes, 1);
+        QVERIFY(InicializaSisBiometrico(*m_dm, com, &leitor));
+        QCOMPARE(leitor.inicializacoes, 1);
+        QCOMPARE(leitor.modelos.size(), 4);
+        const QStringList mudancas{
+            QStringLiteral("INSERT INTO Enroll (TEMPLATE, COD_FUN, COD_CLI) VALUES ('G', 3, NULL)"),
+            QStringLiteral("UPDATE Enroll SET COD_FUN = 4 WHERE TEMPLATE = 'G'"),
+            QStringLiteral("UPDATE Enroll SET COD_FUN = NULL, COD_CLI = 4 WHERE TEMPLATE = 'G'"),
+            QStringLiteral("DELETE FROM Enroll WHERE TEMPLATE = 'G'"),
+        };
+        for (const QString &mudanca : mudancas) {
+            m_dm->ExecutaSQL(mudanca);
+            const int antes = leitor.inicializacoes;
+            QVERIFY(InicializaSisBiometrico(*m_dm, com, &leitor));
+            QVERIFY2(leitor.inicializacoes == antes + 1, qPrintable(mudanca));
+        }
+        QCOMPARE(leitor.modelos.size(), 4);
+
+        LeitorRoteiro semSoftware; // the reader's software is missing
+        semSoftware.inicializaOk = false;
+        QVERIFY(!InicializaSisBiometrico(*m_dm, com, &semSoftware));
+        QVERIFY(semSoftware.modelos.isEmpty());
     }
 };
 

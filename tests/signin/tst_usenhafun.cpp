@@ -34,7 +34,7 @@ public:
     void adicionaModelo(Slot, const QString &, int) override {}
     bool presente() override { return true; }
     bool abre() override { return true; }
-    bool captura() override { return true; }
+    bool captura(Slot) override { return true; }
     int identifica(Slot, int *) override { return m_codigo; }
     void fecha() override {}
 
