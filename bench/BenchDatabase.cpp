@@ -958,6 +958,17 @@ ConnectionSettings BenchDatabase::ensureSqlite(const QString &dataDir, bool *gen
     return s;
 }
 
+std::vector<std::pair<QString, ConnectionSettings>> BenchDatabase::ensureEngines(const QString &dataDir,
+                                                                                  const QString &bench) const
+{
+    std::vector<std::pair<QString, ConnectionSettings>> out{{QStringLiteral("sqlite"), ensureSqlite(dataDir)}};
+    if (const std::optional<ConnectionSettings> server = PostgresServer::fromEnvironment())
+        out.emplace_back(QStringLiteral("postgres"), ensurePostgres(*server));
+    else
+        log(bench + QStringLiteral(": no PostgreSQL server given, SQLite only"));
+    return out;
+}
+
 ConnectionSettings BenchDatabase::ensurePostgres(const ConnectionSettings &server, bool *generated) const
 {
     PostgresServer admin(server);

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
 #include <optional>
 
 namespace quelvo {
@@ -100,6 +102,11 @@ public:
     // on the server. A half-made one never takes the final name.
     ConnectionSettings ensureSqlite(const QString &dataDir, bool *generated = nullptr) const;
     ConnectionSettings ensurePostgres(const ConnectionSettings &server, bool *generated = nullptr) const;
+    // The shop on SQLite and, when the environment names a PostgreSQL server,
+    // on it too (else a line through the log says SQLite only): engine name
+    // and settings. bench names the benchmark in that line.
+    std::vector<std::pair<QString, ConnectionSettings>> ensureEngines(const QString &dataDir,
+                                                                      const QString &bench) const;
     QString sqliteFileName() const;
     QString postgresDatabaseName() const;
 

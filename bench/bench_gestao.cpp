@@ -9,7 +9,6 @@
 #include "Error.h"
 #include "GestaoComanda.h"
 #include "Mensagens.h"
-#include "PostgresServer.h"
 #include "uDMTULMA.h"
 
 #include <benchmark/benchmark.h>
@@ -159,12 +158,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<Engine>> engines;
     try {
         const BenchDatabase bench(run->size, run->seed, note);
-        std::vector<std::pair<QString, ConnectionSettings>> alvos{
-            {QStringLiteral("sqlite"), bench.ensureSqlite(run->dataDir)}};
-        if (const std::optional<ConnectionSettings> server = PostgresServer::fromEnvironment())
-            alvos.emplace_back(QStringLiteral("postgres"), bench.ensurePostgres(*server));
-        else
-            note(QStringLiteral("bench_gestao: no PostgreSQL server given, SQLite only"));
+        const auto alvos = bench.ensureEngines(run->dataDir, QStringLiteral("bench_gestao"));
         for (auto &[nome, settings] : alvos) {
             auto e = std::make_unique<Engine>();
             e->nome = nome;

@@ -19,7 +19,6 @@
 #include "BenchDatabase.h"
 #include "Error.h"
 #include "PesquisaProduto.h"
-#include "PostgresServer.h"
 #include "uDMTULMA.h"
 
 #include <benchmark/benchmark.h>
@@ -147,11 +146,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<Engine>> engines;
     try {
         const BenchDatabase bench(*size, seed, note);
-        std::vector<std::pair<QString, ConnectionSettings>> alvos{{QStringLiteral("sqlite"), bench.ensureSqlite(dataDir)}};
-        if (const std::optional<ConnectionSettings> server = PostgresServer::fromEnvironment())
-            alvos.emplace_back(QStringLiteral("postgres"), bench.ensurePostgres(*server));
-        else
-            note(QStringLiteral("bench_productsearch: no PostgreSQL server given, SQLite only"));
+        const auto alvos = bench.ensureEngines(dataDir, QStringLiteral("bench_productsearch"));
         for (auto &[nome, settings] : alvos) {
             auto e = std::make_unique<Engine>();
             e->nome = nome;

@@ -11,7 +11,6 @@
 #include "Error.h"
 #include "Exportacao.h"
 #include "Orcamentos.h"
-#include "PostgresServer.h"
 #include "RastreamentoComanda.h"
 #include "uDMTULMA.h"
 
@@ -150,12 +149,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<Engine>> engines;
     try {
         const BenchDatabase bench(run->size, run->seed, note);
-        std::vector<std::pair<QString, ConnectionSettings>> alvos{
-            {QStringLiteral("sqlite"), bench.ensureSqlite(run->dataDir)}};
-        if (const std::optional<ConnectionSettings> server = PostgresServer::fromEnvironment())
-            alvos.emplace_back(QStringLiteral("postgres"), bench.ensurePostgres(*server));
-        else
-            note(QStringLiteral("bench_relatorios: no PostgreSQL server given, SQLite only"));
+        const auto alvos = bench.ensureEngines(run->dataDir, QStringLiteral("bench_relatorios"));
         for (auto &[nome, settings] : alvos) {
             auto e = std::make_unique<Engine>();
             e->nome = nome;
