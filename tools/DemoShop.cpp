@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <algorithm>
 
 namespace quelvo {
 
@@ -356,32 +357,68 @@ void DemoShop::fillDatabase() const
         sql("INSERT INTO COMANDA (NUM_COMANDA, BLOQUEADA) VALUES (?, ?)", {n, n == 13 ? QStringLiteral("T") : QStringLiteral("F")});
     sql("INSERT INTO CART_BLOQUEIO (COD_CARTELA, DATA, COD_LOJA) VALUES (13, ?, 1)", {now});
 
-    // Two comandas in use, their items already printed.
-    const struct
+    // The comandas: two in use, their items already printed, and this month's
+    // history the reports show (closed comandas, cancellations, quotes).
+    struct Item
+    {
+        int product;
+        int quantity;
+        int seller = 1;
+        bool cancelled = false;
+    };
+    struct Comanda
     {
         int number;
+        int daysAgo;
+        QTime hour;
         int table;
-        QList<QPair<int, int>> items; // product, quantity
-    } open[] = {{12, 4, {{1, 2}, {41, 2}, {52, 1}}}, {27, 9, {{16, 1}, {31, 4}}}};
-    for (const auto &c : open) {
+        QList<Item> items;
+        const char *type = "C";
+        bool closed = true;
+        bool cancelled = false;
+        int customer = 0;
+    };
+    // Whatever the day, the history stays within this month.
+    const int back = m_today.day() - 1;
+    const Comanda comandas[] = {
+        {12, 0, QTime(11, 40), 4, {{1, 2}, {41, 2}, {52, 1}}, "C", false},
+        {27, 0, QTime(11, 55), 9, {{16, 1}, {31, 4}}, "C", false},
+        {5, std::min(back, 2), QTime(12, 10), 2, {{1, 1, 2}, {16, 2, 2}, {31, 1, 2}}},
+        {12, std::min(back, 2), QTime(12, 30), 4, {{41, 3, 1}, {52, 2, 1, true}, {52, 1, 1}}},
+        {33, std::min(back, 1), QTime(19, 5), 6, {{16, 4, 4}, {31, 2, 4}}},
+        {40, std::min(back, 1), QTime(20, 15), 7, {{1, 1, 2}, {41, 1, 2}}, "C", true, true},
+        {100001, std::min(back, 3), QTime(9, 30), 0, {{41, 10, 2}, {52, 5, 2}}, "D", false, false, 1},
+        {100002, std::min(back, 1), QTime(15, 0), 0, {{16, 20, 4}}, "D", true, false, 4},
+    };
+    for (const Comanda &c : comandas) {
+        const QDate day = m_today.addDays(-c.daysAgo);
+        const QDateTime when(day, c.hour);
         ResultadoSql h = dm.ExecutaSQL_2(
             dm.dialect().insertReturningIdentity(
                 QStringLiteral("CMD_NOTA"),
                 QStringList{QStringLiteral("NUM_COMANDA"), QStringLiteral("FLG_TIPO_DOC"), QStringLiteral("COD_LOJA"),
                             QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("HORA_FINAL"),
-                            QStringLiteral("CHK_BAIXA"), QStringLiteral("CHK_CANCELADO"), QStringLiteral("COD_FUNC"),
-                            QStringLiteral("MESA"), QStringLiteral("NUM_OCUPANTE"), QStringLiteral("COO")},
+                            QStringLiteral("CHK_BAIXA"), QStringLiteral("CHK_CANCELADO"), QStringLiteral("COD_FUN_CANC"),
+                            QStringLiteral("COD_FUNC"), QStringLiteral("COD_CLI"), QStringLiteral("MESA"),
+                            QStringLiteral("NUM_OCUPANTE"), QStringLiteral("COO")},
                 QStringLiteral("DOCUMENTO")),
-            {c.number, QStringLiteral("C"), 1, m_today.startOfDay(), now, now, QStringLiteral("F"), QStringLiteral("F"), 1,
-             c.table, 2, 0});
+            {c.number, QLatin1String(c.type), 1, day.startOfDay(), when, when.addSecs(40 * 60),
+             c.closed ? QStringLiteral("T") : QStringLiteral("F"), c.cancelled ? QStringLiteral("T") : QStringLiteral("F"),
+             c.cancelled ? QVariant(3) : QVariant(QMetaType::fromType<int>()), 1,
+             c.customer ? QVariant(c.customer) : QVariant(QMetaType::fromType<int>()),
+             c.table ? QVariant(c.table) : QVariant(QMetaType::fromType<int>()), 2, 0});
         const int documento = h.next() ? h.value(0).toInt() : 0;
         int item = 0;
-        for (const auto &[product, qty] : c.items) {
-            const int cents = products.at(product - 1).priceCents;
+        for (const Item &i : c.items) {
+            const int cents = products.at(i.product - 1).priceCents;
             sql("INSERT INTO CMD_ITEM (DOCUMENTO, NUM_COMANDA, NUM_ITEM, COD_LOJA, COD_PROD, VLR_QTDE, VLR_PRECO, "
-                "VLR_TOTAL, ACRESCIMO, DATA, HORA, COD_VEND, FLG_STATUS, CHK_BAIXA, CHK_CANCELADO, TERMINAL, STS_IMP_ITENS) "
-                "VALUES (?, ?, ?, 1, ?, ?, ?, ?, 0, ?, ?, 1, 'N', 'F', 'F', 256, 'T')",
-                {documento, c.number, ++item, product, qty, money(cents), money(cents * qty), m_today.startOfDay(), now});
+                "VLR_TOTAL, ACRESCIMO, DATA, HORA, COD_VEND, FLG_STATUS, CHK_BAIXA, CHK_CANCELADO, COD_FUN_CANC, "
+                "TERMINAL, STS_IMP_ITENS) VALUES (?, ?, ?, 1, ?, ?, ?, ?, 0, ?, ?, ?, 'N', ?, ?, ?, 256, 'T')",
+                {documento, c.number, ++item, i.product, i.quantity, money(cents), money(cents * i.quantity),
+                 day.startOfDay(), when.addSecs(item * 60), i.seller,
+                 c.closed ? QStringLiteral("T") : QStringLiteral("F"),
+                 i.cancelled ? QStringLiteral("T") : QStringLiteral("F"),
+                 i.cancelled ? QVariant(3) : QVariant(QMetaType::fromType<int>())});
         }
     }
     if (!db.commit())

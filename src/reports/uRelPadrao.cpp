@@ -261,6 +261,21 @@ void TFrmRelPadrao::showEvent(QShowEvent *e)
     if (RGOrdem->ItemIndex() == 0)
         RG_Negrito(RGOrdem);
     move(x(), 150);
+    // The bar's buttons are reached with Tab like any field, so the window
+    // works from the keyboard alone: Enter or Space on a button presses it.
+    // The window still opens on its first field.
+    QList<QWidget *> botoes;
+    for (QToolBar *barra : {ToolBar1, ToolBar2})
+        for (QToolButton *b : barra->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+            b->setFocusPolicy(Qt::TabFocus);
+            botoes << b;
+        }
+    if (!focusWidget() || botoes.contains(focusWidget()))
+        for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+            if (!botoes.contains(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this); // installing twice keeps one filter
 }
@@ -280,6 +295,14 @@ bool TFrmRelPadrao::eventFilter(QObject *alvo, QEvent *evento)
         reject();
         return true;
     }
+    if (TeclaEnter(k))
+        if (auto *botao = qobject_cast<QToolButton *>(alvo)) {
+            if (botao->menu())
+                botao->showMenu();
+            else
+                botao->click();
+            return true;
+        }
     if (TeclaEnter(k) && alvo->isWidgetType() && !qobject_cast<QMenu *>(alvo))
         return EnterEm(static_cast<QWidget *>(alvo));
     return QDialog::eventFilter(alvo, evento);

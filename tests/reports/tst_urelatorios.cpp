@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace quelvo;
@@ -117,7 +119,15 @@ private slots:
         QCOMPARE(frm.edDataIni->text(), QStringLiteral("01/03/2026"));
         QCOMPARE(frm.edDataFin->text(), QStringLiteral("31/03/2026"));
         QVERIFY(!frm.pnAguarde->isVisible());
-        frm.TBExecutar->trigger();
+        // From the keyboard alone: Tab reaches the bar's buttons, Enter presses.
+        mostra(frm);
+        QVERIFY(QApplication::focusWidget() && !qobject_cast<QToolButton *>(QApplication::focusWidget()));
+        QWidget *executar = frm.ToolBar2->widgetForAction(frm.TBExecutar);
+        frm.edDataFin->setFocus();
+        for (int i = 0; i < 20 && QApplication::focusWidget() != executar; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), executar);
+        QTest::keyClick(executar, Qt::Key_Return);
         QCOMPARE(frm.cxGrid1->model()->rowCount(), 4);
         QCOMPARE(
             frm.cxGrid1->model()->index(0, frm.dados->coluna(QStringLiteral("DESCRICAO"))).data().toString(),

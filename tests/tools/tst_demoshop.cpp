@@ -36,7 +36,15 @@ private slots:
             QVERIFY(count(dm, "SELECT COUNT(*) FROM PRODUTO WHERE FLG_UNIDADE_VENDA = 'KG'") > 0);
             QCOMPARE(count(dm, "SELECT COUNT(*) FROM DEPARTAMENTO"), 3);
             QCOMPARE(count(dm, "SELECT COUNT(*) FROM PRECO_DIFERENCIADO"), 1);
-            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE CHK_BAIXA = 'F'"), 2);
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE CHK_BAIXA = 'F' AND FLG_TIPO_DOC = 'C'"), 2);
+            // The month's history the reports show: closed and cancelled
+            // comandas, a cancelled item, quotes, all within this month.
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE CHK_CANCELADO = 'T'"), 1);
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_ITEM WHERE CHK_CANCELADO = 'T'"), 1);
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE FLG_TIPO_DOC = 'D'"), 2);
+            ResultadoSql primeiro = dm.ExecutaSQL_2(QStringLiteral("SELECT MIN(DATA) FROM CMD_NOTA"));
+            QVERIFY(primeiro.next());
+            QCOMPARE(primeiro.value(0).toDate(), QDate(2026, 12, 9));
             QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_TERMINAIS WHERE COD_TERM = 256"), 1);
             ResultadoSql promo = dm.ExecutaSQL_2(QStringLiteral("SELECT DATA_PROM_INICIAL FROM PRODUTO WHERE VLR_PRECO_PROMOCAO IS NOT NULL"));
             QVERIFY(promo.next());
