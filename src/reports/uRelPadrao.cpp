@@ -264,12 +264,12 @@ void TFrmRelPadrao::showEvent(QShowEvent *e)
     // The bar's buttons are reached with Tab like any field, so the window
     // works from the keyboard alone: Enter or Space on a button presses it.
     // The window still opens on its first field.
+    // (The menus of the upper bar have their own keys.)
     QList<QWidget *> botoes;
-    for (QToolBar *barra : {ToolBar1, ToolBar2})
-        for (QToolButton *b : barra->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
-            b->setFocusPolicy(Qt::TabFocus);
-            botoes << b;
-        }
+    for (QToolButton *b : ToolBar2->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+        b->setFocusPolicy(Qt::TabFocus);
+        botoes << b;
+    }
     if (!focusWidget() || botoes.contains(focusWidget()))
         for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
             if (!botoes.contains(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {

@@ -39,7 +39,9 @@ void TecladoPadrao::proximoControle(QWidget *janela, bool paraFrente)
         if (!w || w == inicio)
             return;
         const bool daJanela = janela->isAncestorOf(w);
-        if (daJanela && w->isVisibleTo(janela) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+        // A field made of parts (a date edit and its text) is left whole.
+        const bool parteDoInicio = inicio != janela && inicio->isAncestorOf(w);
+        if (daJanela && !parteDoInicio && w->isVisibleTo(janela) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus(paraFrente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }

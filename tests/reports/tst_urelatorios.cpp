@@ -123,7 +123,9 @@ private slots:
         mostra(frm);
         QVERIFY(QApplication::focusWidget() && !qobject_cast<QToolButton *>(QApplication::focusWidget()));
         QWidget *executar = frm.ToolBar2->widgetForAction(frm.TBExecutar);
-        frm.edDataFin->setFocus();
+        frm.edDataIni->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), frm.edDataFin);
         for (int i = 0; i < 20 && QApplication::focusWidget() != executar; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), executar);
