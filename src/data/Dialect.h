@@ -193,6 +193,17 @@ public:
     // transaction may then wait to travel with the next statement.
     virtual bool juntaComandos() const { return false; }
 
+    // While set, executaJuntos has the server keep each statement that binds
+    // values parsed and planned on this connection, and sends only the values
+    // when the same statement comes again: for statements that run over and
+    // over and find their rows by key. Where the engine does not, nothing.
+    virtual void guardaPlanos(bool) const {}
+    // Whether the last failure was a kept plan the server no longer takes
+    // (another station's upgrade changed a table under it): the plans are
+    // made afresh, and a transaction that failed so can run again. Asking
+    // clears it.
+    virtual bool planoVencido() const { return false; }
+
     // What the driver itself knows of the connection after a statement failed.
     enum class EstadoConexao { Viva, Perdida, Desconhecida };
     virtual EstadoConexao estadoConexao(const QSqlDatabase &) const { return EstadoConexao::Desconhecida; }

@@ -1,11 +1,13 @@
 #include "Dialect.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QTimeZone>
 #include <QVariant>
 
+#include <utility>
 #include <vector>
 
 #include <libpq-fe.h>
@@ -246,21 +248,80 @@ PGresult *executaUm(PGconn *c, const Dialect::Comando &k)
                         p.tamanhos.data(), p.formatos.data(), 0);
 }
 
+// The statements the server keeps parsed and planned for one connection,
+// by text and value types. A connection opened again starts without them:
+// the same client handle may come back with another server process.
+struct Planos
+{
+    static constexpr int Maximo = 500; // beyond that, statements go unnamed
+
+    PGconn *conexao = nullptr;
+    int processo = 0;
+    QHash<QByteArray, QByteArray> nomes;
+    quint64 proximo = 0; // names are never used twice on a connection
+    bool vencido = false; // the last failure was a plan the server no longer takes
+
+    void confere(PGconn *c)
+    {
+        if (c != conexao || PQbackendPID(c) != processo) {
+            conexao = c;
+            processo = PQbackendPID(c);
+            nomes.clear();
+        }
+    }
+    static QByteArray chave(const QByteArray &sql, const Parametros &p)
+    {
+        return sql + QByteArray(reinterpret_cast<const char *>(p.tipos.data()), qsizetype(p.tipos.size() * sizeof(Oid)));
+    }
+};
+
+// What one message of a pipeline is: a statement's own, or the preparing of
+// the statement that follows it (its result is not the caller's).
+struct Envio
+{
+    QByteArray prepara; // the key of the plan being kept, or empty
+    QByteArray nome;
+};
+
 // Statements in one round trip: sent one after the other in pipeline mode,
-// then read in order. After a failure the server skips the rest.
+// then read in order. After a failure the server skips the rest. With
+// planos, statements that bind values go by name: prepared in the same
+// round trip the first time they come.
 Dialect::Lote executaEmSequencia(PGconn *c, const QList<Dialect::Comando> &comandos, QList<ResultadoSql> *resultados,
-                                 QString *mensagem)
+                                 QString *mensagem, Planos *planos = nullptr)
 {
     if (PQpipelineStatus(c) != PQ_PIPELINE_OFF || PQenterPipelineMode(c) != 1)
         return Dialect::Lote::NaoSuportado;
+    if (planos)
+        planos->confere(c);
+    QList<Envio> envios;
     bool enviado = true;
     for (const Dialect::Comando &k : comandos) {
         const Parametros p(k.binds);
-        if (PQsendQueryParams(c, numerados(k.sql).constData(), int(k.binds.size()), p.tipos.data(),
-                              p.valores.data(), p.tamanhos.data(), p.formatos.data(), 0) != 1) {
+        const QByteArray sql = numerados(k.sql);
+        const int n = int(k.binds.size());
+        QByteArray nome;
+        if (planos && n > 0) {
+            const QByteArray chave = Planos::chave(sql, p);
+            nome = planos->nomes.value(chave);
+            if (nome.isEmpty() && planos->nomes.size() < Planos::Maximo) {
+                nome = "quelvo_" + QByteArray::number(++planos->proximo);
+                if (PQsendPrepare(c, nome.constData(), sql.constData(), n, p.tipos.data()) != 1) {
+                    enviado = false;
+                    break;
+                }
+                envios << Envio{chave, nome};
+            }
+        }
+        const int r = nome.isEmpty() ? PQsendQueryParams(c, sql.constData(), n, p.tipos.data(), p.valores.data(),
+                                                         p.tamanhos.data(), p.formatos.data(), 0)
+                                     : PQsendQueryPrepared(c, nome.constData(), n, p.valores.data(),
+                                                           p.tamanhos.data(), p.formatos.data(), 0);
+        if (r != 1) {
             enviado = false;
             break;
         }
+        envios << Envio{};
     }
     if (PQpipelineSync(c) != 1)
         enviado = false;
@@ -272,9 +333,10 @@ Dialect::Lote executaEmSequencia(PGconn *c, const QList<Dialect::Comando> &coman
         return Dialect::Lote::Falhou;
     }
     bool ok = true;
-    // Every statement answers its result and then a null; the sync ends it.
+    // Every message answers its result and then a null; the sync ends it.
     // Two nulls in a row: the connection broke off.
     bool nulo = false;
+    qsizetype indice = 0;
     for (;;) {
         PGresult *r = PQgetResult(c);
         if (!r) {
@@ -291,9 +353,29 @@ Dialect::Lote executaEmSequencia(PGconn *c, const QList<Dialect::Comando> &coman
             PQclear(r);
             break;
         }
+        const Envio envio = envios.value(indice++);
         if (estado == PGRES_PIPELINE_ABORTED) {
             PQclear(r);
             continue;
+        }
+        if (!envio.prepara.isEmpty()) {
+            if (estado == PGRES_COMMAND_OK)
+                planos->nomes.insert(envio.prepara, envio.nome);
+            else if (ok) {
+                leResultado(r, c, nullptr, mensagem);
+                ok = false;
+            }
+            PQclear(r);
+            continue;
+        }
+        // A kept plan the server no longer takes (a table changed under a
+        // statement that reads all its columns): every plan is made again.
+        if (planos && estado == PGRES_FATAL_ERROR) {
+            const char *codigo = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            if (codigo && (qstrcmp(codigo, "0A000") == 0 || qstrcmp(codigo, "26000") == 0)) {
+                planos->nomes.clear();
+                planos->vencido = true;
+            }
         }
         ResultadoSql lido;
         if (ok && !leResultado(r, c, &lido, mensagem))
@@ -383,8 +465,19 @@ public:
         PGconn *c = conexao(db);
         if (!c || comandos.isEmpty())
             return Lote::NaoSuportado;
-        if (comandos.size() > 1)
-            return executaEmSequencia(c, comandos, resultados, mensagem);
+        if (comandos.size() > 1 || (m_guarda && !comandos.first().binds.isEmpty())) {
+            m_planos.vencido = false;
+            const qsizetype antes = resultados ? resultados->size() : 0;
+            Lote l = executaEmSequencia(c, comandos, resultados, mensagem, m_guarda ? &m_planos : nullptr);
+            // Outside a transaction nothing ran: again, with the plans made afresh.
+            if (l == Lote::Falhou && m_planos.vencido && PQtransactionStatus(c) == PQTRANS_IDLE) {
+                m_planos.vencido = false;
+                if (resultados)
+                    resultados->resize(antes);
+                l = executaEmSequencia(c, comandos, resultados, mensagem, &m_planos);
+            }
+            return l;
+        }
         PGresult *r = executaUm(c, comandos.first());
         ResultadoSql lido;
         const bool ok = leResultado(r, c, &lido, mensagem);
@@ -394,6 +487,8 @@ public:
         return ok ? Lote::Executado : Lote::Falhou;
     }
     bool juntaComandos() const override { return true; }
+    void guardaPlanos(bool guarda) const override { m_guarda = guarda; }
+    bool planoVencido() const override { return std::exchange(m_planos.vencido, false); }
     bool resultadoAberto(const QSqlDatabase &db) const override
     {
         PGconn *c = conexao(db);
@@ -669,6 +764,10 @@ public:
                                "END IF; END $d$")
                     .arg(literal(login), statements.join(QStringLiteral("; ")))};
     }
+
+private:
+    mutable bool m_guarda = false;
+    mutable Planos m_planos;
 };
 
 } // namespace

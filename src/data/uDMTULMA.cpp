@@ -476,7 +476,7 @@ void TDMTULMA::emTransacao(const QStringList &inicio, const std::optional<Dialec
     religaSePreciso();
     Recebe recebe;
     std::optional<QList<ResultadoSql>> lidos;
-    {
+    const auto tenta = [&] {
         ++m_presas;
         ++m_transacoes;
         const auto fechada = qScopeGuard([this] {
@@ -502,6 +502,15 @@ void TDMTULMA::emTransacao(const QStringList &inicio, const std::optional<Dialec
             }
             throw;
         }
+    };
+    try {
+        tenta();
+    } catch (const Error &) {
+        // A plan the server kept no longer fits its table: the transaction
+        // was rolled back whole, and runs again with the plans made afresh.
+        if (m_perdida || !m_dialect->planoVencido())
+            throw;
+        tenta();
     }
     if (lidos && recebe)
         recebe(*lidos);

@@ -68,6 +68,25 @@ public:
     // recebe is not called and the caller reads for itself.
     using Recebe = std::function<void(QList<ResultadoSql> &)>;
     void LeAoConfirmar(const QList<Dialect::Comando> &leituras, Recebe recebe);
+    // While one lives, the server keeps each statement of the module that
+    // binds values parsed and planned, and the same statement again travels
+    // as its values only (where the engine does so): for paths that run the
+    // same statements over and over and find rows by key, such as an item
+    // and the screen after it. Not for searches whose best plan depends on
+    // the text typed.
+    class PlanosGuardados
+    {
+    public:
+        explicit PlanosGuardados(TDMTULMA &dm) : m_dm(dm), m_antes(dm.m_guardaPlanos) { m_dm.guardaPlanos(true); }
+        ~PlanosGuardados() { m_dm.guardaPlanos(m_antes); }
+        PlanosGuardados(const PlanosGuardados &) = delete;
+        PlanosGuardados &operator=(const PlanosGuardados &) = delete;
+
+    private:
+        TDMTULMA &m_dm;
+        bool m_antes;
+    };
+
     // Runs corpo in one transaction that stations asking for the same key
     // take in turns; any exception rolls it back and goes on to the caller.
     void Serializado(const QString &chave, const std::function<void()> &corpo);
@@ -121,6 +140,11 @@ public:
     static TDMTULMA *instance();
 
 private:
+    void guardaPlanos(bool guarda)
+    {
+        m_guardaPlanos = guarda;
+        m_dialect->guardaPlanos(guarda);
+    }
     QSqlQuery newQuery() const;
     void antesDoComando();
     ResultadoSql executa(const QString &sql, const QVariantList &binds);
@@ -144,6 +168,7 @@ private:
     bool m_perdida = false;
     bool m_executando = false;
     bool m_conectouAntes = false;
+    bool m_guardaPlanos = false;
     Contagem m_contagem;
     QList<Dialect::Comando> m_adiados; // writes waiting for the transaction's next statement
     QList<Dialect::Comando> m_aoConfirmar; // reads travelling with the commit

@@ -425,6 +425,8 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
     bool perguntaCliente = false;
 
     try {
+        // The item's statements are the same on every item: the server keeps their plans.
+        const TDMTULMA::PlanosGuardados planos(m_dm);
         if (const auto recusa = verificaOrcamento(produto, quantidade, entrada.cliente)) {
             r.situacao = *recusa;
             return r;
@@ -759,6 +761,7 @@ TelaComanda LancamentoComanda::telaLida(QList<ResultadoSql> &lidos, bool comTota
 TelaComanda LancamentoComanda::LeTela(int documento, int numeroAberta, const PeriodoAbertas &periodo)
 {
     const std::optional<int> numeroTotal = m_numero.isEmpty() ? std::nullopt : std::optional<int>(numero());
+    const TDMTULMA::PlanosGuardados planos(m_dm);
     QList<ResultadoSql> lidos = m_dm.ExecutaJuntos(leiturasTela(documento, numeroTotal, numeroAberta, periodo));
     return telaLida(lidos, numeroTotal.has_value());
 }

@@ -131,6 +131,49 @@ private slots:
         QCOMPARE(nome(), confirmada ? QStringLiteral("DEPOIS") : QStringLiteral("ANTES"));
     }
 
+    // Kept plans: the server holds the statement, and a table another
+    // station changes under it fails nothing that comes next, outside a
+    // transaction or in one (which then runs whole, once).
+    void planosGuardados()
+    {
+        m_dm->ExecutaSQL(QStringLiteral("CREATE TABLE PLANO_TESTE (ID INTEGER, NOME VARCHAR(10))"));
+        const auto apaga = qScopeGuard([this] { m_dm->ExecutaSQL(QStringLiteral("DROP TABLE PLANO_TESTE")); });
+        m_dm->ExecutaSQL(QStringLiteral("INSERT INTO PLANO_TESTE (ID, NOME) VALUES (1, 'A')"));
+        const auto colunas = [this] {
+            ResultadoSql r = m_dm->ExecutaSQL_2(QStringLiteral("SELECT * FROM PLANO_TESTE WHERE ID = ?"), {1});
+            return r.next() ? r.record().count() : -1;
+        };
+        const TDMTULMA::PlanosGuardados planos(*m_dm);
+        for (int i = 0; i < 7; ++i) // past the executions the server plans one by one
+            QCOMPARE(colunas(), 2);
+        // The embedded engine keeps no plans; and its driver cannot take a
+        // table changed by another connection between preparing and reading.
+        if (!TestDatabase::isPostgres())
+            return;
+        ResultadoSql guardados =
+            m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE ?"),
+                               {QStringLiteral("%PLANO_TESTE WHERE%")});
+        QVERIFY(guardados.next());
+        QCOMPARE(guardados.value(0).toInt(), 1);
+        TDMTULMA outra(m_dm->settings(), QStringLiteral("outra"));
+        outra.Conecta();
+        outra.ExecutaSQL(QStringLiteral("ALTER TABLE PLANO_TESTE ADD EXTRA INTEGER"));
+        QCOMPARE(colunas(), 3);
+        outra.ExecutaSQL(QStringLiteral("ALTER TABLE PLANO_TESTE ADD MAIS INTEGER"));
+        int vezes = 0;
+        int lidas = 0;
+        m_dm->Serializado(QStringLiteral("plano"), [&] {
+            ++vezes;
+            lidas = colunas();
+            m_dm->ExecutaSQL(QStringLiteral("UPDATE PLANO_TESTE SET EXTRA = COALESCE(EXTRA, 0) + 1 WHERE ID = ?"), {1});
+        });
+        QCOMPARE(lidas, 4);
+        QCOMPARE(vezes, 2);
+        ResultadoSql extra = m_dm->ExecutaSQL_2(QStringLiteral("SELECT EXTRA FROM PLANO_TESTE WHERE ID = ?"), {1});
+        QVERIFY(extra.next());
+        QCOMPARE(extra.value(0).toInt(), 1);
+    }
+
     void unreachableDatabase()
     {
         ConnectionSettings bad = m_banco->db().settings();
