@@ -3,9 +3,11 @@
 // permanent kits of 20 items each (10,000 kit items). Goal: at most 5 ms per
 // check on every engine.
 //
-// Two cases: every kit price is current (the check reads every kit item and
-// finds nothing: the worst case, and the usual one), and one item of the last
-// kit differs.
+// Three cases: the check as the timer runs it (the kits' prices already
+// read: the products' current prices only), with every price current (it
+// finds nothing, the usual case) and with one product's price changed; and
+// the reading of the kits' prices, which a screen repeats every
+// IntervaloItensKit seconds.
 //
 // The kits are written into the cached shop under numbers of their own
 // (block 999 of [KIT] SEQUENCIAL_KIT) and taken out at the end.
@@ -56,6 +58,12 @@ struct Medida
     bool alerta = false;
 };
 
+enum class Caso { Corrente, Difere, LeItens };
+const char *nomeCaso(Caso c)
+{
+    return c == Caso::Corrente ? "check/all-current" : c == Caso::Difere ? "check/one-differs" : "read-kit-prices";
+}
+
 std::map<std::string, Medida> g_medidas;
 
 std::string chave(const QString &engine, const QString &caso)
@@ -100,23 +108,28 @@ void criaKits(TDMTULMA &dm, KitProdutos &kits)
     });
 }
 
+// The price of the kits' last product, raised or put back.
 void alteraUltimo(TDMTULMA &dm, bool difere)
 {
-    dm.ExecutaSQL(QStringLiteral("UPDATE CMD_ITEM SET VLR_PRECO = VLR_PRECO %1 0.5 WHERE NUM_COMANDA = ? "
-                                 "AND NUM_ITEM = ?")
+    dm.ExecutaSQL(QStringLiteral("UPDATE PRODUTO SET VLR_PRECO = VLR_PRECO %1 0.5 WHERE COD_LOJA = 1 AND COD_PROD = "
+                                 "(SELECT MAX(COD_PROD) FROM CMD_ITEM WHERE COD_LOJA = 1 AND NUM_COMANDA = ?)")
                       .arg(difere ? QLatin1Char('+') : QLatin1Char('-')),
-                  {PrimeiroKit + Kits - 1, ItensPorKit});
+                  {PrimeiroKit});
 }
 
-void verifica(benchmark::State &state, Engine *e, bool difere)
+void verifica(benchmark::State &state, Engine *e, Caso caso)
 {
-    Medida &m = g_medidas[chave(e->nome, difere ? QStringLiteral("one-differs") : QStringLiteral("all-current"))];
+    Medida &m = g_medidas[chave(e->nome, QLatin1String(nomeCaso(caso)))];
     m = {};
+    const bool difere = caso == Caso::Difere;
     try {
         if (difere)
             alteraUltimo(*e->dm, true);
+        e->kits->EsqueceItensKit();
         e->kits->AlertaPcoDifKit(); // warm the caches
         for (auto _ : state) {
+            if (caso == Caso::LeItens)
+                e->kits->EsqueceItensKit();
             QElapsedTimer t;
             t.start();
             m.alerta = e->kits->AlertaPcoDifKit();
@@ -165,33 +178,36 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    const Caso casos[] = {Caso::Corrente, Caso::Difere, Caso::LeItens};
     for (const auto &e : engines)
-        for (const bool difere : {false, true})
-            benchmark::RegisterBenchmark(
-                chave(e->nome, difere ? QStringLiteral("one-differs") : QStringLiteral("all-current")).c_str(), verifica,
-                e.get(), difere)
+        for (const Caso c : casos)
+            benchmark::RegisterBenchmark(chave(e->nome, QLatin1String(nomeCaso(c))).c_str(), verifica, e.get(), c)
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
-                ->Iterations(200);
+                ->Iterations(c == Caso::LeItens ? 30 : 200);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     std::printf("\nkit price alert over %d kit items (%s, seed %u), goal at most %.0f ms per check:\n",
                 Kits * ItensPorKit, qPrintable(run->size.name), run->seed, MetaMs);
     for (const auto &e : engines) {
-        for (const bool difere : {false, true}) {
-            const auto m =
-                g_medidas.find(chave(e->nome, difere ? QStringLiteral("one-differs") : QStringLiteral("all-current")));
+        double medias[3] = {};
+        for (const Caso c : casos) {
+            const auto m = g_medidas.find(chave(e->nome, QLatin1String(nomeCaso(c))));
             if (m == g_medidas.end() || !m->second.vezes)
                 continue;
             const double media = m->second.somaMs / m->second.vezes;
-            // Eight stations in kit mode, one check each every 800 ms.
-            std::printf("  %-8s %-12s alert %-3s mean %6.2f ms  max %6.2f ms%s; 8 stations: %4.1f%% of one "
-                        "connection's time  (%s)\n",
-                        qPrintable(e->nome), difere ? "one-differs" : "all-current", m->second.alerta ? "yes" : "no",
-                        media, m->second.maxMs, media > MetaMs ? "  OVER GOAL" : "", 8 * media / 800.0 * 100.0,
-                        qPrintable(e->durabilidade));
+            medias[int(c)] = media;
+            std::printf("  %-8s %-18s alert %-3s mean %6.2f ms  max %6.2f ms%s  (%s)\n", qPrintable(e->nome),
+                        nomeCaso(c), m->second.alerta ? "yes" : "no", media, m->second.maxMs,
+                        c != Caso::LeItens && media > MetaMs ? "  OVER GOAL" : "", qPrintable(e->durabilidade));
         }
+        // Eight stations in kit mode: a check every 800 ms and a reading of
+        // the kits' prices every IntervaloItensKit seconds, each.
+        const double porSegundo =
+            8 * (medias[int(Caso::Corrente)] / 0.8 + medias[int(Caso::LeItens)] / KitProdutos::IntervaloItensKit);
+        std::printf("  %-8s 8 stations in kit mode: %.1f ms of server time per second (%.1f%% of one core)\n",
+                    qPrintable(e->nome), porSegundo, porSegundo / 10.0);
         removeKits(*e->dm);
     }
     return 0;

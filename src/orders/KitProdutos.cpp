@@ -9,6 +9,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace quelvo {
 
 namespace {
@@ -169,25 +171,53 @@ bool KitProdutos::Renomeia(int documento, const QString &nome)
 
 // ---- Price alert ----------------------------------------------------------------
 
+const KitProdutos::PrecosKit &KitProdutos::precosKit()
+{
+    const QDateTime agora = m_relogio();
+    if (m_precosKit && m_precosKit->lidos <= agora && m_precosKit->lidos.secsTo(agora) < IntervaloItensKit)
+        return *m_precosKit;
+    ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT DISTINCT I.COD_PROD, I.VLR_PRECO FROM CMD_NOTA N "
+                                                      "JOIN CMD_ITEM I ON I.DOCUMENTO = N.DOCUMENTO "
+                                                      "WHERE N.FLG_TIPO_DOC = 'K' AND N.COD_LOJA = ? "
+                                                      "AND COALESCE(N.CHK_CANCELADO, 'F') = 'F' AND ") +
+                                           ItemValido,
+                                       {m_codLoja});
+    PrecosKit p;
+    p.lidos = agora;
+    while (q.next()) {
+        QList<Valor> &precos = p.porProduto[q.value(0).toInt()];
+        const Valor preco = Centavos(Valor::deBanco(q.value(1)));
+        if (!precos.contains(preco))
+            precos << preco;
+    }
+    m_precosKit = std::move(p);
+    return *m_precosKit;
+}
+
 bool KitProdutos::AlertaPcoDifKit()
 {
-    // The engine picks the kit items whose stored price is not the current
-    // one to the thousandth; the few it finds are compared in cents here, so
-    // every engine rounds alike.
-    const QString sql = QStringLiteral("SELECT I.VLR_PRECO, %1 FROM CMD_NOTA N "
-                                       "JOIN CMD_ITEM I ON I.DOCUMENTO = N.DOCUMENTO "
-                                       "JOIN PRODUTO P ON P.COD_PROD = I.COD_PROD AND P.COD_LOJA = I.COD_LOJA "
-                                       "WHERE N.FLG_TIPO_DOC = 'K' AND N.COD_LOJA = ? "
-                                       "AND COALESCE(N.CHK_CANCELADO, 'F') = 'F' AND %2 AND I.VLR_PRECO <> %1")
-                            .arg(PrecoAtualSql(), ItemValido);
-    const QVariantList binds = PrecoAtualBinds() + QVariantList{m_codLoja} + PrecoAtualBinds();
-    for (const int limite : {20, 0}) {
-        ResultadoSql q = m_dm.ExecutaSQL_2(limite ? m_dm.dialect().firstRows(sql, limite) : sql, binds);
-        while (q.next())
-            if (Centavos(Valor::deBanco(q.value(0))) != Centavos(Valor::deBanco(q.value(1))))
-                return true;
-        if (q.size() < limite)
-            return false;
+    const PrecosKit &kit = precosKit();
+    QList<int> produtos = kit.porProduto.keys();
+    std::sort(produtos.begin(), produtos.end());
+    // The products' current prices, a few hundred at a time; prices are
+    // compared in cents here, so every engine rounds alike.
+    constexpr int Lote = 500;
+    for (int de = 0; de < produtos.size(); de += Lote) {
+        const QList<int> lote = produtos.mid(de, Lote);
+        QVariantList binds = PrecoAtualBinds() + QVariantList{m_codLoja};
+        for (const int p : lote)
+            binds << p;
+        ResultadoSql q = m_dm.ExecutaSQL_2(QStringLiteral("SELECT P.COD_PROD, %1 FROM PRODUTO P "
+                                                          "WHERE P.COD_LOJA = ? AND P.COD_PROD IN (%2)")
+                                               .arg(PrecoAtualSql(), QStringList(lote.size(), QStringLiteral("?"))
+                                                                         .join(QStringLiteral(", "))),
+                                           binds);
+        while (q.next()) {
+            const Valor atual = Centavos(Valor::deBanco(q.value(1)));
+            for (const Valor &noKit : kit.porProduto.value(q.value(0).toInt()))
+                if (noKit != atual)
+                    return true;
+        }
     }
     return false;
 }

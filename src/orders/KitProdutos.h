@@ -4,6 +4,7 @@
 #include "Valor.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -103,9 +104,18 @@ public:
 
     // Whether any item of any permanent kit of the store (sold ones too;
     // cancelled kits and items left aside) has a stored price that is not the
-    // product's current price. Reads no more than the first differences it
-    // meets.
+    // product's current price.
+    //
+    // Every order screen in kit mode asks this every 800 ms, so it costs the
+    // server only the current prices of the products the kits hold: the
+    // distinct product and price pairs of the kit items are read again at
+    // most every IntervaloItensKit seconds (and after EsqueceItensKit). A
+    // kit item is written at its product's current price, so a kit made
+    // meanwhile differs only once that price changes, and shows then or
+    // within that interval.
     bool AlertaPcoDifKit();
+    static constexpr int IntervaloItensKit = 30;
+    void EsqueceItensKit() { m_precosKit.reset(); }
 
     // The value a copy of the kit would have at today's prices: the items
     // that are not cancelled, each current price × quantity rounded to 2
@@ -139,9 +149,18 @@ public:
     static Valor Centavos(const Valor &v);
 
 private:
+    // The distinct prices, in cents, that the permanent kits hold per product.
+    struct PrecosKit
+    {
+        QDateTime lidos;
+        QHash<int, QList<Valor>> porProduto;
+    };
+    const PrecosKit &precosKit();
+
     TDMTULMA &m_dm;
     int m_codLoja;
     Relogio m_relogio;
+    std::optional<PrecosKit> m_precosKit;
 };
 
 } // namespace quelvo

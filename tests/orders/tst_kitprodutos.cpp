@@ -216,32 +216,38 @@ private slots:
 
     // The alert looks at every permanent kit, sold ones too (not at
     // cancelled kits and items, which no maintenance brings up to date),
-    // compares in cents, and follows the promotion days.
+    // compares in cents, and follows the promotion days and the products'
+    // prices at every call; the kits' own prices at most every interval.
     void alerta()
     {
         KitProdutos k = kits();
         QVERIFY(k.AlertaPcoDifKit());
         const QString poe = QStringLiteral("UPDATE CMD_ITEM SET VLR_PRECO = ? WHERE NUM_COMANDA = ? AND COD_PROD = ?");
         m_dm->ExecutaSQL(poe, {QStringLiteral("7.9"), 2000001, 11});
-        QVERIFY(k.AlertaPcoDifKit()); // only the sold kit differs now
         m_dm->ExecutaSQL(poe, {QStringLiteral("20"), 2000003, 10});
+        QVERIFY(k.AlertaPcoDifKit()); // the kits' prices as read before
+        m_agora = m_agora.addSecs(KitProdutos::IntervaloItensKit);
         // 30.00 against 30.004; the temporary kit's 8.50, the cancelled
         // kit's 18.00 and the cancelled item's 1.00 do not count.
         QVERIFY(!k.AlertaPcoDifKit());
+        // A product's price is seen at once.
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE PRODUTO SET VLR_PRECO = 20.01 WHERE COD_PROD = 10"));
+        QVERIFY(k.AlertaPcoDifKit());
+        m_dm->ExecutaSQL(QStringLiteral("UPDATE PRODUTO SET VLR_PRECO = 20 WHERE COD_PROD = 10"));
+        QVERIFY(!k.AlertaPcoDifKit());
+        // Only the sold kit differs.
+        m_dm->ExecutaSQL(poe, {QStringLiteral("19"), 2000003, 10});
+        k.EsqueceItensKit();
+        QVERIFY(k.AlertaPcoDifKit());
+        m_dm->ExecutaSQL(poe, {QStringLiteral("20"), 2000003, 10});
         m_dm->ExecutaSQL(poe, {QStringLiteral("30.006"), 2000001, 13});
+        k.EsqueceItensKit();
         QVERIFY(k.AlertaPcoDifKit()); // 30.01 against 30.00
-        m_dm->ExecutaSQL(poe, {QStringLiteral("30"), 2000001, 13});
+        m_dm->ExecutaSQL(poe, {QStringLiteral("30.001"), 2000001, 13});
+        k.EsqueceItensKit();
+        QVERIFY(!k.AlertaPcoDifKit());
         m_agora = m_agora.addDays(2); // the promotion is over: 8.50 again
         QVERIFY(k.AlertaPcoDifKit());
-        // More kit items whose prices differ only in the thousandths than
-        // the first look reads: still nothing to report.
-        m_dm->ExecutaSQL(poe, {QStringLiteral("8.5"), 2000001, 11});
-        for (int i = 0; i < 25; ++i)
-            m_dm->ExecutaSQL(QStringLiteral("INSERT INTO CMD_ITEM (DOCUMENTO, NUM_COMANDA, NUM_ITEM, COD_LOJA, COD_PROD, "
-                                            "VLR_QTDE, VLR_PRECO, VLR_TOTAL, CHK_BAIXA) VALUES (?, 2000001, ?, 1, 13, 1, "
-                                            "30.001, 30.001, 'F')"),
-                             {documento(2000001), 10 + i});
-        QVERIFY(!k.AlertaPcoDifKit());
     }
 
     void manutencaoDePrecos()
