@@ -14,6 +14,12 @@ const QString Condicoes =
     QStringLiteral("WHERE CN.NUM_COMANDA BETWEEN ? AND ? AND CN.COD_LOJA = ? AND CN.DATA >= ? AND CN.DATA < ? "
                    "AND CN.FLG_TIPO_DOC IN ('K', 'T') AND CI.CHK_BAIXA = 'F' AND CN.CHK_BAIXA = 'F' ");
 
+// "R$" and the column's value with two decimals.
+TextoDe emReais(const QString &campo)
+{
+    return [campo](const Contexto &c) { return QStringLiteral("R$") + formatar(c.valor(campo), Formato::Decimal2); };
+}
+
 QVariantList binds(const RelKit::Filtro &f)
 {
     return {f.docIni, f.docFin, f.loja, InicioDoDia(f.dataIni), InicioDoDia(f.dataFin.addDays(1))};
@@ -95,11 +101,7 @@ RelatorioBandas RelKit::ppRelPadrao() const
     d.formula(134, 0, 25, 4.5,
               [](const Contexto &c) { return formatar(c.valor(QStringLiteral("QTDE_KIT")), Formato::Decimal3); }, f,
               R);
-    d.formula(162, 0, 35, 4.5,
-              [](const Contexto &c) {
-                  return QStringLiteral("R$") + formatar(c.valor(QStringLiteral("TOTAL")), Formato::Decimal2);
-              },
-              f, R);
+    d.formula(162, 0, 35, 4.5, emReais(QStringLiteral("TOTAL")), f, R);
     return r;
 }
 
@@ -149,16 +151,8 @@ RelatorioBandas RelKit::ppRelAnalitico() const
     d.campo(100, 0, 20, 4.5, QStringLiteral("DATA"), f, R);
     d.campo(122, 0, 20, 4.5, QStringLiteral("VLR_QTDE"), f, R);
     d.campo(144, 0, 8, 4.5, QStringLiteral("FLG_UNIDADE_VENDA"), f);
-    d.formula(152, 0, 22, 4.5,
-              [](const Contexto &c) {
-                  return QStringLiteral("R$") + formatar(c.valor(QStringLiteral("VLR_PRECO")), Formato::Decimal2);
-              },
-              f, R);
-    d.formula(175, 0, 22, 4.5,
-              [](const Contexto &c) {
-                  return QStringLiteral("R$") + formatar(c.valor(QStringLiteral("VLR_TOTAL")), Formato::Decimal2);
-              },
-              f, R);
+    d.formula(152, 0, 22, 4.5, emReais(QStringLiteral("VLR_PRECO")), f, R);
+    d.formula(175, 0, 22, 4.5, emReais(QStringLiteral("VLR_TOTAL")), f, R);
     return r;
 }
 
