@@ -38,6 +38,8 @@ void verificaNome(const QString &nome)
 
 } // namespace
 
+QString NumeroKit(int numero) { return QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')); }
+
 QString KitEncontrado::tipoKit() const
 {
     return tipoDoc == QLatin1String("T") ? QStringLiteral("Temporário") : QStringLiteral("Permanente");

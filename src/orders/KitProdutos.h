@@ -15,6 +15,9 @@ namespace quelvo {
 
 class TDMTULMA;
 
+// A kit's number as screens and labels show it: six digits at least.
+QString NumeroKit(int numero);
+
 // A kit found by the kit search of the order screen.
 struct KitEncontrado
 {

@@ -169,7 +169,7 @@ TfrmAtendimento::TfrmAtendimento(TDMTULMA &dm, QString modo, const TConfigGeral 
     ReplicaKit = [&dm, codLoja](TfrmAtendimento &tela, const KitEncontrado &kit) {
         const QChar sep = tela.m_locale.decimalPoint().at(0);
         TfrmReplicaKit janela(dm, codLoja, tela.m_kits, [&tela] { return tela.MaxNumComandaDav(); }, kit.contato,
-                              QStringLiteral("%1").arg(kit.numComanda, 6, 10, QLatin1Char('0')), kit.tipoKit(),
+                              NumeroKit(kit.numComanda), kit.tipoKit(),
                               kit.total.texto(2, sep), QString::number(kit.documento), tela.m_locale, &tela);
         janela.exec();
         tela.ComandasAbertas();
@@ -990,7 +990,7 @@ void TfrmAtendimento::pegaDaLista(int linha)
         m_edNomeKit->setText(c.contato);
         trocaTipo(c.tipoDoc);
         m_cbTipoKit->setCurrentIndex(c.tipoDoc == QLatin1String("T") ? 0 : 1);
-        m_lblNumeroKit->setText(QStringLiteral("%1").arg(c.numComanda, 6, 10, QLatin1Char('0')));
+        m_lblNumeroKit->setText(NumeroKit(c.numComanda));
     }
     InicializaComanda();
     m_pnMesa->hide();
@@ -1699,7 +1699,7 @@ void TfrmAtendimento::gravaItem()
     if (r.numComanda > 0) {
         m_lbNumComanda->setText(numeroFormatado(r.numComanda));
         if (modoKit())
-            m_lblNumeroKit->setText(QStringLiteral("%1").arg(r.numComanda, 6, 10, QLatin1Char('0')));
+            m_lblNumeroKit->setText(NumeroKit(r.numComanda));
     }
     if (lida)
         poeAberta(numero, tela.aberta);
@@ -2017,7 +2017,7 @@ void TfrmAtendimento::kitTipoEnter()
     geraNumero();
     if (!m_numeroValido)
         return;
-    m_lblNumeroKit->setText(QStringLiteral("%1").arg(m_lanc.numero(), 6, 10, QLatin1Char('0')));
+    m_lblNumeroKit->setText(NumeroKit(m_lanc.numero()));
     m_pnMesa->hide();
     foca(m_edProduto);
 }
@@ -2073,7 +2073,7 @@ void TfrmAtendimento::RetornaPesquisa(const KitEncontrado &kit)
     trocaTipo(kit.tipoDoc == QLatin1String("T") ? QStringLiteral("T") : QStringLiteral("K"));
     m_edNomeKit->setText(kit.contato);
     m_cbTipoKit->setCurrentIndex(kit.tipoDoc == QLatin1String("T") ? 0 : 1);
-    m_lblNumeroKit->setText(QStringLiteral("%1").arg(kit.numComanda, 6, 10, QLatin1Char('0')));
+    m_lblNumeroKit->setText(NumeroKit(kit.numComanda));
     m_editComanda->setText(QString::number(kit.numComanda));
     m_numeroDoPrograma = true;
     InicializaComanda();

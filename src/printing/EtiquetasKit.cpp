@@ -39,7 +39,7 @@ EtiquetasKit::EtiquetasKit(TConfigAtendimento config, QLocale locale, Espera esp
 
 QString EtiquetasKit::TextoBarras(int numComanda)
 {
-    return QStringLiteral("C%1").arg(numComanda, 6, 10, QLatin1Char('0'));
+    return QLatin1Char('C') + NumeroKit(numComanda);
 }
 
 QString EtiquetasKit::TextoQuantidade(const Valor &q) const

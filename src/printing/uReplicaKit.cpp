@@ -19,12 +19,6 @@
 
 namespace quelvo {
 
-namespace {
-
-QString seisDigitos(int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
-
-} // namespace
-
 TfrmReplicaKit::TfrmReplicaKit(TDMTULMA &dm, int codLoja, KitProdutos &kits, std::function<int()> proximoNumero,
                                const QString &sNomeKit, const QString &sNumero, const QString &sTipoKit,
                                const QString &sValor, const QString &sDocumento, QLocale locale, QWidget *parent)
@@ -113,7 +107,7 @@ void TfrmReplicaKit::novoNumero()
         MensagemErro(e.message());
         return;
     }
-    m_lblNumeroKit->setText(seisDigitos(m_numero));
+    m_lblNumeroKit->setText(NumeroKit(m_numero));
 }
 
 void TfrmReplicaKit::showEvent(QShowEvent *e)
@@ -154,11 +148,11 @@ void TfrmReplicaKit::btSalvarClick()
     try {
         m_gerado = m_kits.Replica(sDoc_Atual.toInt(), tipo, m_numero, nome, m_proximoNumero);
     } catch (const Error &e) {
-        MensagemErro(QStringLiteral("Erro ao gerar o kit ") + seisDigitos(m_numero) + QLatin1Char(' ') + e.message());
+        MensagemErro(QStringLiteral("Erro ao gerar o kit ") + NumeroKit(m_numero) + QLatin1Char(' ') + e.message());
         return;
     }
-    m_lblNumeroKit->setText(seisDigitos(m_gerado->numComanda));
-    MensagemAtencao(QStringLiteral("Kit ") + seisDigitos(m_gerado->numComanda) + QStringLiteral(", gerado com sucesso! "));
+    m_lblNumeroKit->setText(NumeroKit(m_gerado->numComanda));
+    MensagemAtencao(QStringLiteral("Kit ") + NumeroKit(m_gerado->numComanda) + QStringLiteral(", gerado com sucesso! "));
     accept();
 }
 
