@@ -13,8 +13,10 @@
 #include "uAtendimento.h"
 #include "uBloqueiaComanda.h"
 #include "uImprimeDav.h"
+#include "uManutencaoPrecoKit.h"
 #include "uRelCancelamentos.h"
 #include "uRelComandasAbertas.h"
+#include "uRelKit.h"
 #include "uRelOrcamento.h"
 #include "uRelRastreamentoComanda.h"
 #include "uCadTerminal.h"
@@ -193,7 +195,18 @@ void TfrmQuelvo::criaMenu()
         if (bancoDisponivel())
             TfrmImprimeDav::abrir(this, *m_dm, CODLOJA, clienteCompleto());
     });
-    for (const char *nome : {"ManutenodePreoKit1", "ManutenodePreoKit2", "Kit1", "erminais2",
+    ligar("ManutenodePreoKit1", [this] { abrirAtendimento(QStringLiteral("K")); });
+    // Modeless, a child of this window.
+    ligar("ManutenodePreoKit2", [this] {
+        if (!bancoDisponivel())
+            return;
+        auto *janela = new TfrmManutencaoPrecoKit(*m_dm, CODLOJA, QLocale::system(), this);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        janela->setWindowFlag(Qt::Window);
+        janela->show();
+    });
+    ligar("Kit1", [this] { abrirRelatorio<TFrmRelKit>(); });
+    for (const char *nome : {"erminais2",
                              "RelatriodoCondomnio1", "RelatriodeTicketmdioporMesa1", "AnlisedeProdutoPorMesa1",
                              "ProdutosVendidos1"})
         ligar(nome, [this] { naoDisponivel(); });

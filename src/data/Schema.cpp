@@ -214,6 +214,8 @@ const QList<Index> &indexes()
         {QStringLiteral("IX_CMD_NOTA_ABERTAS"), QStringLiteral("CMD_NOTA"), keys({"CHK_BAIXA", "COD_LOJA", "DATA"})},
         // The reports of a period (cancellations, quotes) read the documents by date.
         {QStringLiteral("IX_CMD_NOTA_DATA"), QStringLiteral("CMD_NOTA"), keys({"DATA", "FLG_TIPO_DOC"})},
+        // The kit price check reads the permanent kits of a store.
+        {QStringLiteral("IX_CMD_NOTA_TIPO"), QStringLiteral("CMD_NOTA"), keys({"FLG_TIPO_DOC", "COD_LOJA", "DOCUMENTO"})},
         {QStringLiteral("IX_PRODUTO_BARRAS"), QStringLiteral("PRODUTO"), keys({"CODIGO_BARRAS"})},
         {QStringLiteral("IX_PRODUTO_EMBALAGEM"), QStringLiteral("PRODUTO"), keys({"BARRAS_EMBALAGEM"})},
         // The product search in description order: the first rows of a common

@@ -230,9 +230,12 @@ int LancamentoComanda::MaxNumComandaDav()
 {
     const QString erro = QStringLiteral("Problemas ao gerar codigo DAV! ");
     const bool preVenda = m_tipoDoc == QLatin1String("P");
-    const qint64 base = preVenda ? m_config.CodClientePre : m_config.CodCliente;
-    const qint64 largura = preVenda ? 2000000 : 100000;
-    const QString chaveIni = preVenda ? QStringLiteral("CodigoClientePre") : QStringLiteral("CodigoCliente");
+    const bool kit = m_tipoDoc == QLatin1String("K") || m_tipoDoc == QLatin1String("T");
+    const qint64 base = kit ? m_config.CodClienteKit : preVenda ? m_config.CodClientePre : m_config.CodCliente;
+    const qint64 largura = preVenda || kit ? 2000000 : 100000;
+    const QString chaveIni = kit        ? QStringLiteral("SEQUENCIAL_KIT")
+                             : preVenda ? QStringLiteral("CodigoClientePre")
+                                        : QStringLiteral("CodigoCliente");
     if (base <= 0)
         throw Error(erro + QStringLiteral("É necessário configurar chave \"%1\" no atendimento.ini ").arg(chaveIni));
     const qint64 primeiro = base * largura - (largura - 1);
@@ -380,6 +383,9 @@ int LancamentoComanda::insereNota(int numero, const DadosCliente &cliente, const
             colunas << QStringLiteral("COD_CLI");
             valores << codCli;
         }
+    } else if (m_tipoDoc == QLatin1String("K") || m_tipoDoc == QLatin1String("T")) {
+        colunas << QStringLiteral("CONTATO");
+        valores << cliente.contato.trimmed();
     }
     if (m_config.ImpColunas && cliente.dataEntrega.isValid()) {
         colunas << QStringLiteral("DATA_ENTREGA");

@@ -46,7 +46,7 @@ struct DadosCliente
     QString codCli;   // edCliente
     bool juridica = false; // cbTipo "Jurídica"
     QString cnpjCpf;  // edDocumento, without the mask's literals
-    QString contato;  // edContato
+    QString contato;  // edContato; the kit name in modes K and T
     QString telefone; // edTelefone
     QDate dataEntrega;
 };
@@ -207,12 +207,14 @@ QString ChaveComanda(int codLoja, int numero);
 class LancamentoComanda
 {
 public:
-    // tipoDoc: the mode letter ("C", "D", "P").
+    // tipoDoc: the mode letter ("C", "D", "P", "K", "T").
     LancamentoComanda(TDMTULMA &dm, const QString &tipoDoc, int codLoja, int codTerm, TConfigAtendimento config,
                       TConfigGeral geral, Relogio relogio = &QDateTime::currentDateTime);
 
     void setConfig(const TConfigAtendimento &config) { m_config = config; }
     const QString &tipoDoc() const { return m_tipoDoc; }
+    // Kits change letter with their type ("K" permanent, "T" temporary).
+    void setTipoDoc(const QString &tipoDoc) { m_tipoDoc = tipoDoc; }
 
     // Hooks the screen and later parts plug in.
     // Record digests, inside the transaction that writes the item, so that
@@ -258,7 +260,7 @@ public:
     const std::optional<CabecalhoComanda> &AbreCabecalho();
     // Whether the number is in CART_BLOQUEIO (any store).
     bool CartelaBloqueada(int numero);
-    // Next number of a quote (D) or pre-sale (P) block. Throws quelvo::Error
+    // Next number of a quote (D), pre-sale (P) or kit (K, T) block. Throws quelvo::Error
     // "Problemas ao gerar codigo DAV! " + why: also for a base of 0 and a
     // full block.
     int MaxNumComandaDav();

@@ -9,6 +9,10 @@
 #include "UPesq_Produto.h"
 #include "ValidadorDocumento.h"
 #include "uComandaConsumidor.h"
+#include "EtiquetasKit.h"
+#include "uLocalizaKit.h"
+#include "uManutencaoPrecoKit.h"
+#include "uReplicaKit.h"
 #include "uLocalizaOrcamento.h"
 #include "uPesquisaCliente.h"
 #include "uPesquisaObsCmd.h"
@@ -17,6 +21,8 @@
 #include "SomenteDigitos.h"
 
 #include <QApplication>
+#include <QPrinter>
+#include <QThread>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -114,7 +120,8 @@ TfrmAtendimento::TfrmAtendimento(TDMTULMA &dm, QString modo, const TConfigGeral 
       m_relogio(std::move(relogio)),
       m_locale(locale),
       m_lanc(dm, m_tipo, codLoja, codTerm, {}, geral, m_relogio),
-      m_cons(dm, codLoja, {}, m_relogio, locale)
+      m_cons(dm, codLoja, {}, m_relogio, locale),
+      m_kits(dm, codLoja, m_relogio)
 {
     setObjectName(QStringLiteral("frmAtendimento"));
     m_ultimaAtividade = m_relogio();
@@ -159,6 +166,36 @@ TfrmAtendimento::TfrmAtendimento(TDMTULMA &dm, QString modo, const TConfigGeral 
         janela.exec();
         tela.LimpaTela();
     };
+    ReplicaKit = [&dm, codLoja](TfrmAtendimento &tela, const KitEncontrado &kit) {
+        const QChar sep = tela.m_locale.decimalPoint().at(0);
+        TfrmReplicaKit janela(dm, codLoja, tela.m_kits, [&tela] { return tela.MaxNumComandaDav(); }, kit.contato,
+                              NumeroKit(kit.numComanda), kit.tipoKit(),
+                              kit.total.texto(2, sep), QString::number(kit.documento), tela.m_locale, &tela);
+        janela.exec();
+        tela.ComandasAbertas();
+    };
+    // Labels on the station's default printer, one print job each.
+    ImprimeKit = [](TfrmAtendimento &tela, int copias) {
+        try {
+            const std::optional<EtiquetaKit> e = tela.m_kits.Etiqueta(tela.DocumentoAberto());
+            if (!e)
+                return;
+            EtiquetasKit etiquetas(tela.m_config, tela.m_locale, [](int segundos) {
+                if (segundos > 0)
+                    QThread::sleep(segundos);
+            });
+            etiquetas.Imprime([] { return std::make_unique<QPrinter>(QPrinter::HighResolution); }, *e, copias);
+        } catch (const Error &err) {
+            MensagemErro(err.message());
+        }
+    };
+    // Modeless, beside the screen.
+    ManutencaoPrecoKit = [&dm, codLoja](TfrmAtendimento &tela) {
+        auto *janela = new TfrmManutencaoPrecoKit(dm, codLoja, tela.m_locale, &tela, tela.m_relogio);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        janela->setWindowFlag(Qt::Window);
+        janela->show();
+    };
 
     setWindowTitle(QStringLiteral("Atendimento"));
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -177,6 +214,15 @@ TfrmAtendimento::TfrmAtendimento(TDMTULMA &dm, QString modo, const TConfigGeral 
     });
     connect(m_pnPesquisaCliente, &TPesquisaCliente::saiu, this, [this] { m_edCliente->setFocus(); });
     connect(m_btPesquisaCliente, &QPushButton::clicked, this, [this] { m_pnPesquisaCliente->Abre(); });
+    m_pnLocalizaKit = new TLocalizaKit([this](quelvo::PesquisaKit por, const QString &valor) { return m_kits.Pesquisa(por, valor); },
+                                       [this](int documento) { return m_kits.Itens(documento); }, m_locale, this);
+    connect(m_pnLocalizaKit, &TLocalizaKit::escolhido, this, [this](const KitEncontrado &k) { RetornaPesquisa(k); });
+    connect(m_pnLocalizaKit, &TLocalizaKit::gerarNovo, this,
+            [this](const std::optional<KitEncontrado> &k, bool) { GerarNovoKit(k); });
+    connect(m_pnLocalizaKit, &TLocalizaKit::saiu, this, [this](bool doValor) {
+        if (doValor)
+            m_edNomeKit->setFocus();
+    });
     carregaCondicoes();
 
     // A new product typed: the previous one's description, unit and
@@ -360,6 +406,8 @@ void TfrmAtendimento::montaTela()
                                            : QStringLiteral("999\\.999\\.999\\-99;_"));
     });
 
+    montaKit(esquerda);
+
     // Product line.
     auto *linha = new QGridLayout;
     esquerda->addLayout(linha);
@@ -464,7 +512,8 @@ void TfrmAtendimento::montaTela()
     m_lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rodape->addWidget(m_lbTotal);
     rodape->addSpacing(fontMetrics().averageCharWidth() * 2);
-    rodape->addWidget(new QLabel(QStringLiteral(" Observação "), this));
+    m_lbObs = new QLabel(QStringLiteral(" Observação "), this);
+    rodape->addWidget(m_lbObs);
     m_dbObs = campo("dbObs", this);
     m_dbObs->setReadOnly(true);
     m_dbObs->setFocusPolicy(Qt::NoFocus);
@@ -544,6 +593,12 @@ void TfrmAtendimento::montaTela()
         m_paineis << p;
     }
 
+    // The kit price alert, while the screen is in kit layout.
+    m_tmAlertaKit = new QTimer(this);
+    m_tmAlertaKit->setObjectName(QStringLiteral("tmAlertaKit"));
+    m_tmAlertaKit->setInterval(800);
+    connect(m_tmAlertaKit, &QTimer::timeout, this, &TfrmAtendimento::tmAlertaKitTimer);
+
     m_tmRefresh = new QTimer(this);
     m_tmRefresh->setObjectName(QStringLiteral("tmRefresh"));
     connect(m_tmRefresh, &QTimer::timeout, this, &TfrmAtendimento::tmRefreshTimer);
@@ -587,6 +642,26 @@ void TfrmAtendimento::TrataFormulario(const QString &sTipo)
     const QString obs = QStringLiteral("[ Enter para informar Observação ]");
     const QString peso = QStringLiteral("[ * =  Buscar Peso]");
     const QString reabre = QStringLiteral("[F11 = Reabrir Comanda]");
+    m_tmAlertaKit->stop();
+    const bool kit = sTipo == QLatin1String("K") || sTipo == QLatin1String("T");
+    m_grpKit->setVisible(kit);
+    if (kit) {
+        mostraPaineis({esc, QString(), QString(), QStringLiteral("[F9 Novo ]"), QStringLiteral("[F8 Pesquisar Kit]"),
+                       QStringLiteral("[F7 Cancelar ]"), QStringLiteral("[F6 Imprimir ]"), QString(), QString(),
+                       QString()});
+        m_pnAbertas->setTitle(QStringLiteral("Kits em Aberto"));
+        m_lbObs->hide();
+        m_dbObs->hide();
+        m_grpDav->hide();
+        m_grpQuelvo->hide();
+        m_pnMesa->hide();
+        m_modeloAbertas->setHorizontalHeaderLabels({QStringLiteral(" Cód. Cli."), QStringLiteral(" Kit "),
+                                                    QStringLiteral("Nome"), QStringLiteral("Data"),
+                                                    QStringLiteral("Valor"), QStringLiteral("Tipo")});
+        m_tmAlertaKit->start();
+        m_edNomeKit->setFocus();
+        return;
+    }
     if (sTipo == QLatin1String("C")) {
         m_grpDav->hide();
         m_grpQuelvo->show();
@@ -653,7 +728,9 @@ QString TfrmAtendimento::numeroFormatado(int n) const { return QStringLiteral("%
 
 void TfrmAtendimento::focoDocumento()
 {
-    if (m_grpDav->isVisibleTo(this) && m_tipo != QLatin1String("C"))
+    if (modoKit())
+        m_edNomeKit->setFocus();
+    else if (m_grpDav->isVisibleTo(this) && m_tipo != QLatin1String("C"))
         m_edCliente->setFocus();
     else
         m_editComanda->setFocus();
@@ -821,7 +898,7 @@ void TfrmAtendimento::ComandasAbertas()
             m_lanc.ComandasAbertas(m_edInicial->date(), m_edFinal->date(), m_config.MostrarPedidoDelivery);
         m_abertas.clear();
         for (const ComandaAberta &c : todas)
-            if (c.tipoDoc == m_tipo)
+            if (c.tipoDoc == m_tipo || (modoKit() && (c.tipoDoc == QLatin1String("K") || c.tipoDoc == QLatin1String("T"))))
                 m_abertas << c;
     } catch (const Error &e) {
         MensagemErro(e.message());
@@ -875,6 +952,10 @@ void TfrmAtendimento::poeAberta(int numero, const std::optional<ComandaAberta> &
 QList<QStandardItem *> TfrmAtendimento::linhaAberta(const ComandaAberta &c) const
 {
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    if (modoKit())
+        return {celula(QString::number(c.codCli), direita), celula(QString::number(c.numComanda), direita),
+                celula(c.contato), celula(dataBr(c.data)), celula(c.total.texto(2, m_locale.decimalPoint().at(0)), direita),
+                celula(c.tipoKit, Qt::AlignCenter)};
     return {celula(QString::number(c.codCli), direita), celula(QString::number(c.numComanda), direita),
             celula(dataBr(c.data)), celula(hora(c.hora)), celula(hora(c.horaFinal)), celula(c.status)};
 }
@@ -905,6 +986,12 @@ void TfrmAtendimento::pegaDaLista(int linha)
     m_lbNumComanda->setText(numeroFormatado(c.numComanda));
     if (c.dataEntrega.isValid())
         m_edDataEntrega->setDate(c.dataEntrega.date());
+    if (c.tipoDoc == QLatin1String("K") || c.tipoDoc == QLatin1String("T")) {
+        m_edNomeKit->setText(c.contato);
+        trocaTipo(c.tipoDoc);
+        m_cbTipoKit->setCurrentIndex(c.tipoDoc == QLatin1String("T") ? 0 : 1);
+        m_lblNumeroKit->setText(NumeroKit(c.numComanda));
+    }
     InicializaComanda();
     m_pnMesa->hide();
 }
@@ -1035,7 +1122,12 @@ void TfrmAtendimento::LimpaTela()
 {
     limpaDocumento();
     limpaProduto();
-    if (m_tipo == QLatin1String("C")) {
+    if (modoKit()) {
+        m_edNomeKit->clear();
+        m_lblNumeroKit->setText(QStringLiteral("000000"));
+        m_cbTipoKit->setCurrentIndex(0);
+        m_edNomeKit->setFocus();
+    } else if (m_tipo == QLatin1String("C")) {
         m_editComanda->setFocus();
     } else {
         m_edCliente->clear();
@@ -1055,7 +1147,9 @@ void TfrmAtendimento::limpaDadosCliente()
 DadosCliente TfrmAtendimento::dadosCliente() const
 {
     DadosCliente d;
-    if (m_tipo == QLatin1String("C"))
+    if (modoKit())
+        d.contato = m_edNomeKit->text().trimmed();
+    if (m_tipo == QLatin1String("C") || modoKit())
         return d;
     d.codCli = m_edCliente->text().trimmed();
     d.juridica = m_cbTipo->currentIndex() == 1;
@@ -1126,6 +1220,8 @@ bool TfrmAtendimento::eventFilter(QObject *alvo, QEvent *evento)
         return true;
     if (m_pnPesquisaCliente->isAncestorOf(w))
         return m_pnPesquisaCliente->tecla(w, k);
+    if (m_pnLocalizaKit->isAncestorOf(w))
+        return m_pnLocalizaKit->tecla(w, k);
     return tecla(w, k);
 }
 
@@ -1170,6 +1266,10 @@ bool TfrmAtendimento::tecla(QWidget *alvo, QKeyEvent *k)
     case Qt::Key_F5:
         identificaAtendente();
         return true;
+    case Qt::Key_F6:
+        if (modoKit())
+            imprimeKit();
+        return true;
     case Qt::Key_F7:
         if (GerenciaComandas)
             GerenciaComandas(*this);
@@ -1177,6 +1277,14 @@ bool TfrmAtendimento::tecla(QWidget *alvo, QKeyEvent *k)
     case Qt::Key_F8:
         if (m_tipo == QLatin1String("D") && ImprimeOrcamento)
             ImprimeOrcamento(*this);
+        else if (modoKit())
+            PesquisaKit();
+        return true;
+    case Qt::Key_F10:
+        if (modoKit()) {
+            raise();
+            activateWindow();
+        }
         return true;
     case Qt::Key_F9:
         LimpaTela();
@@ -1193,7 +1301,22 @@ bool TfrmAtendimento::tecla(QWidget *alvo, QKeyEvent *k)
     default:
         break;
     }
+    // The kit type is chosen with the arrow keys only.
+    if (alvo == m_cbTipoKit && !k->text().isEmpty() && k->text().at(0).isLetterOrNumber())
+        return true;
     if (TeclaEnter(k)) {
+        if (alvo == m_edNomeKit) {
+            kitNomeEnter();
+            return true;
+        }
+        if (alvo == m_cbTipoKit) {
+            kitTipoEnter();
+            return true;
+        }
+        if (alvo == m_edtRenomeia) {
+            fechaRenomeia(true);
+            return true;
+        }
         if (alvo == m_editComanda) {
             InicializaComanda();
             return true;
@@ -1272,8 +1395,14 @@ void TfrmAtendimento::escape(QWidget *alvo)
         m_edProduto->setFocus();
         return;
     }
+    if (alvo == m_edtRenomeia) {
+        fechaRenomeia(false);
+        return;
+    }
     if (alvo == m_edQuant) {
-        if (c || p)
+        if (modoKit())
+            LimpaTela();
+        else if (c || p)
             m_editComanda->setFocus();
         else
             m_edCliente->setFocus();
@@ -1298,7 +1427,7 @@ bool TfrmAtendimento::saiDoDocumento()
     if (comNumero) {
         limpaDocumento();
         m_editComanda->setFocus();
-    } else if (documentoNaTela()) {
+    } else if (documentoNaTela() || modoKit()) {
         LimpaTela();
     } else {
         m_edCliente->setFocus();
@@ -1567,8 +1696,11 @@ void TfrmAtendimento::gravaItem()
     mostraTotal(tela.total);
     if (!lida)
         m_lbTotal->clear();
-    if (r.numComanda > 0)
+    if (r.numComanda > 0) {
         m_lbNumComanda->setText(numeroFormatado(r.numComanda));
+        if (modoKit())
+            m_lblNumeroKit->setText(NumeroKit(r.numComanda));
+    }
     if (lida)
         poeAberta(numero, tela.aberta);
     limpaProduto();
@@ -1778,6 +1910,221 @@ void TfrmAtendimento::preencheCliente(const ClienteEncontrado &c)
     m_edContato->setText(c.nome);
     m_edTelefone->setText(LancamentoComanda::TelefoneFormatado(c.telefone));
     m_edDataEntrega->setDate(m_relogio().date());
+}
+
+// ---- Kits ------------------------------------------------------------------------
+
+bool TfrmAtendimento::modoKit() const { return m_tipo == QLatin1String("K") || m_tipo == QLatin1String("T"); }
+
+// A kit's type is its letter: the screen and the recording follow it.
+void TfrmAtendimento::trocaTipo(const QString &letra)
+{
+    m_tipo = letra;
+    m_lanc.setTipoDoc(letra);
+}
+
+int TfrmAtendimento::DocumentoAberto() const
+{
+    const auto &cab = m_lanc.cabecalho();
+    return cab ? cab->documento : 0;
+}
+
+void TfrmAtendimento::montaKit(QBoxLayout *esquerda)
+{
+    m_grpKit = new QGroupBox(QStringLiteral("Kit de produtos"), this);
+    m_grpKit->setObjectName(QStringLiteral("GrpKitProdutos"));
+    auto *g = new QGridLayout(m_grpKit);
+    g->addWidget(new QLabel(QStringLiteral("Nome do  kit"), m_grpKit), 0, 0);
+    m_edNomeKit = campo("edNomeKit", m_grpKit);
+    LimitaAoTamanho(m_edNomeKit, QStringLiteral("CMD_NOTA"), QStringLiteral("CONTATO"));
+    m_edNomeKit->setMinimumWidth(larguraPara(m_edNomeKit, QStringLiteral("CESTA DE NATAL GRANDE")));
+    g->addWidget(m_edNomeKit, 1, 0);
+    m_btRenomeiaKit = new QPushButton(QStringLiteral("..."), m_grpKit);
+    m_btRenomeiaKit->setObjectName(QStringLiteral("btRenomeiaKit"));
+    m_btRenomeiaKit->setToolTip(QStringLiteral("Renomear Kit"));
+    m_btRenomeiaKit->setFocusPolicy(Qt::NoFocus);
+    g->addWidget(m_btRenomeiaKit, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Tipo do Kit"), m_grpKit), 0, 2);
+    m_cbTipoKit = new QComboBox(m_grpKit);
+    m_cbTipoKit->setObjectName(QStringLiteral("cbTipoKit"));
+    m_cbTipoKit->addItems({QStringLiteral("Temporario"), QStringLiteral("Permanente")});
+    g->addWidget(m_cbTipoKit, 1, 2);
+    m_btPesquisarKit = new QPushButton(QStringLiteral("Pesquisar Kit"), m_grpKit);
+    m_btPesquisarKit->setObjectName(QStringLiteral("btPesquisarKit"));
+    m_btPesquisarKit->setFocusPolicy(Qt::NoFocus);
+    g->addWidget(m_btPesquisarKit, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("NÚMERO:"), m_grpKit), 0, 4);
+    m_lblNumeroKit = new QLabel(QStringLiteral("000000"), m_grpKit);
+    m_lblNumeroKit->setObjectName(QStringLiteral("lblNumeroKit"));
+    QFont f = m_lblNumeroKit->font();
+    f.setBold(true);
+    m_lblNumeroKit->setFont(f);
+    g->addWidget(m_lblNumeroKit, 1, 4);
+    m_imgAlerta = new QPushButton(QStringLiteral("!"), m_grpKit);
+    m_imgAlerta->setObjectName(QStringLiteral("imgProdutosReajustados"));
+    m_imgAlerta->setToolTip(QStringLiteral("Produtos Reajustados"));
+    m_imgAlerta->setFocusPolicy(Qt::NoFocus);
+    m_imgAlerta->setStyleSheet(QStringLiteral("background-color: red; color: white; font-weight: bold;"));
+    m_imgAlerta->hide();
+    g->addWidget(m_imgAlerta, 1, 5);
+    g->setColumnStretch(6, 1);
+    esquerda->addWidget(m_grpKit);
+    m_grpKit->hide();
+    connect(m_btPesquisarKit, &QPushButton::clicked, this, &TfrmAtendimento::PesquisaKit);
+    connect(m_btRenomeiaKit, &QPushButton::clicked, this, &TfrmAtendimento::renomeiaKit);
+    connect(m_imgAlerta, &QPushButton::clicked, this, [this] {
+        if (ManutencaoPrecoKit)
+            ManutencaoPrecoKit(*this);
+    });
+
+    m_pnRenomeia = new QGroupBox(QStringLiteral("Renomear Kit"), this);
+    m_pnRenomeia->setObjectName(QStringLiteral("pnRenomeiaKit"));
+    m_pnRenomeia->setAutoFillBackground(true);
+    auto *r = new QGridLayout(m_pnRenomeia);
+    m_edtRenomeia = campo("edtRenomeiaKit", m_pnRenomeia);
+    LimitaAoTamanho(m_edtRenomeia, QStringLiteral("CMD_NOTA"), QStringLiteral("CONTATO"));
+    m_edtRenomeia->setMinimumWidth(larguraPara(m_edtRenomeia, QStringLiteral("CESTA DE NATAL GRANDE")));
+    r->addWidget(m_edtRenomeia, 0, 0, 1, 2);
+    auto *gravar = new QPushButton(QStringLiteral("Gravar"), m_pnRenomeia);
+    gravar->setObjectName(QStringLiteral("btGravarRenomeia"));
+    auto *sair = new QPushButton(QStringLiteral("Sair"), m_pnRenomeia);
+    sair->setObjectName(QStringLiteral("btSairRenomeia"));
+    r->addWidget(gravar, 1, 0);
+    r->addWidget(sair, 1, 1);
+    m_pnRenomeia->adjustSize();
+    m_pnRenomeia->hide();
+    connect(gravar, &QPushButton::clicked, this, [this] { fechaRenomeia(true); });
+    connect(sair, &QPushButton::clicked, this, [this] { fechaRenomeia(false); });
+}
+
+void TfrmAtendimento::kitNomeEnter()
+{
+    if (m_cbTipoKit->currentIndex() == 0)
+        trocaTipo(QStringLiteral("T"));
+    m_cbTipoKit->setFocus();
+}
+
+// A new kit: its letter by the type chosen, the next number of the kit block.
+void TfrmAtendimento::kitTipoEnter()
+{
+    if (m_edNomeKit->text().trimmed().isEmpty()) {
+        MensagemAtencao(QStringLiteral("Informe o nome do Kit"));
+        m_edNomeKit->setFocus();
+        return;
+    }
+    trocaTipo(m_cbTipoKit->currentIndex() == 1 ? QStringLiteral("K") : QStringLiteral("T"));
+    m_numeroValido = false;
+    geraNumero();
+    if (!m_numeroValido)
+        return;
+    m_lblNumeroKit->setText(NumeroKit(m_lanc.numero()));
+    m_pnMesa->hide();
+    foca(m_edProduto);
+}
+
+void TfrmAtendimento::renomeiaKit()
+{
+    if (m_edNomeKit->text().isEmpty())
+        return;
+    m_pnRenomeia->move(160, 200);
+    m_edtRenomeia->setText(m_edNomeKit->text());
+    m_pnRenomeia->show();
+    m_pnRenomeia->raise();
+    foca(m_edtRenomeia);
+}
+
+void TfrmAtendimento::fechaRenomeia(bool grava)
+{
+    const QString nome = m_edtRenomeia->text().trimmed();
+    if (grava && !nome.isEmpty() && DocumentoAberto() > 0) {
+        try {
+            if (m_kits.Renomeia(DocumentoAberto(), nome)) {
+                m_lanc.AbreCabecalho();
+                ComandasAbertas();
+                m_edNomeKit->setText(nome);
+            }
+        } catch (const Error &e) {
+            MensagemErro(e.message());
+        }
+    }
+    m_pnRenomeia->hide();
+    m_edtRenomeia->clear();
+    m_edNomeKit->setFocus();
+}
+
+void TfrmAtendimento::PesquisaKit()
+{
+    m_pnLocalizaKit->Abre();
+}
+
+// The kit chosen opens by its own header (number, store and type), whether
+// or not the open list shows it.
+void TfrmAtendimento::RetornaPesquisa(const KitEncontrado &kit)
+{
+    m_pnLocalizaKit->hide();
+    m_pnLocalizaKit->fechaResultados();
+    if (kit.chkBaixa == QLatin1String("T")) {
+        MensagemAtencao(QStringLiteral("Kit já baixado!"));
+        m_edNomeKit->setFocus();
+        return;
+    }
+    limpaDocumento();
+    limpaProduto();
+    trocaTipo(kit.tipoDoc == QLatin1String("T") ? QStringLiteral("T") : QStringLiteral("K"));
+    m_edNomeKit->setText(kit.contato);
+    m_cbTipoKit->setCurrentIndex(kit.tipoDoc == QLatin1String("T") ? 0 : 1);
+    m_lblNumeroKit->setText(NumeroKit(kit.numComanda));
+    m_editComanda->setText(QString::number(kit.numComanda));
+    m_numeroDoPrograma = true;
+    InicializaComanda();
+    m_pnMesa->hide();
+}
+
+void TfrmAtendimento::GerarNovoKit(const std::optional<KitEncontrado> &kit)
+{
+    if (!kit) {
+        MensagemAtencao(QStringLiteral("Nenhum Kit foi selecionado!"));
+        m_pnLocalizaKit->valor()->setFocus();
+        return;
+    }
+    if (ReplicaKit)
+        ReplicaKit(*this, *kit);
+    m_pnLocalizaKit->valor()->setFocus();
+}
+
+void TfrmAtendimento::imprimeKit()
+{
+    const std::optional<QString> copias =
+        Entrada(QStringLiteral("Impressão de Kit"), QStringLiteral("Informe o número de cópias:  "), QStringLiteral("1"));
+    if (!copias)
+        return;
+    bool ok = false;
+    const int n = copias->trimmed().toInt(&ok);
+    if (!ok) {
+        Mensagem(QStringLiteral("Número de copias inválido!"));
+        return;
+    }
+    if (n > 0 && ImprimeKit)
+        ImprimeKit(*this, n);
+}
+
+void TfrmAtendimento::AlertaPcoDifKit()
+{
+    bool difere = false;
+    try {
+        difere = m_kits.AlertaPcoDifKit();
+    } catch (const Error &) {
+        // The next tick asks again.
+    }
+    m_imgAlerta->setVisible(difere);
+}
+
+void TfrmAtendimento::tmAlertaKitTimer()
+{
+    m_tmAlertaKit->stop();
+    AlertaPcoDifKit();
+    if (modoKit())
+        m_tmAlertaKit->start();
 }
 
 } // namespace quelvo

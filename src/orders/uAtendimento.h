@@ -2,6 +2,7 @@
 
 #include "BalancaAtendimento.h"
 #include "ConsultaProduto.h"
+#include "KitProdutos.h"
 #include "LancamentoComanda.h"
 #include "StationSettings.h"
 #include "UFrmPadrao.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -27,10 +29,12 @@ class QWidget;
 
 namespace quelvo {
 
+class TLocalizaKit;
 class TLocalizaOrcamento;
 class TPesquisaCliente;
 
-// The order screen in modes "C" (comanda), "D" (quote) and "P" (pre-sale):
+// The order screen in modes "C" (comanda), "D" (quote), "P" (pre-sale) and
+// "K"/"T" (permanent and temporary product kits):
 // number entry, product line, item grid, total and the open list. The rules
 // live in LancamentoComanda and ConsultaProduto; this window reads its
 // fields, calls them and shows what they answer.
@@ -75,6 +79,25 @@ public:
     // (its message shown), and the comanda stays on screen.
     std::function<bool(TfrmAtendimento &)> ImprimeQuelvo;
     std::function<void(TfrmAtendimento &)> VinculaConsumidor;
+    // Kits: the labels of the open kit (F6, copies already asked), the new
+    // kit made from a kit of the search, the kit price maintenance.
+    std::function<void(TfrmAtendimento &, int copias)> ImprimeKit;
+    std::function<void(TfrmAtendimento &, const KitEncontrado &)> ReplicaKit;
+    std::function<void(TfrmAtendimento &)> ManutencaoPrecoKit;
+
+    KitProdutos &Kits() { return m_kits; }
+    // The next number of the screen's document block (kits: [KIT]
+    // SEQUENCIAL_KIT). Throws quelvo::Error.
+    int MaxNumComandaDav() { return m_lanc.MaxNumComandaDav(); }
+    // DOCUMENTO of the open header, 0 when none.
+    int DocumentoAberto() const;
+    // Kit search panel (F8), the kit chosen in it, the new kit from it (F5).
+    void PesquisaKit();
+    void RetornaPesquisa(const KitEncontrado &kit);
+    void GerarNovoKit(const std::optional<KitEncontrado> &kit);
+    // The red "Produtos Reajustados" image: shown when a permanent kit holds
+    // a price that is not the product's current one.
+    void AlertaPcoDifKit();
 
     // Operations of the screen.
     void InicializaQuelvo();
@@ -148,6 +171,15 @@ private:
     DadosCliente dadosCliente() const;
     QString numeroFormatado(int n) const;
     void painel(int i, const QString &texto);
+    bool modoKit() const;
+    void trocaTipo(const QString &letra);
+    void montaKit(QBoxLayout *esquerda);
+    void kitNomeEnter();
+    void kitTipoEnter();
+    void renomeiaKit();
+    void fechaRenomeia(bool grava);
+    void imprimeKit();
+    void tmAlertaKitTimer();
 
     QString m_tipo;
     TConfigGeral m_geral;
@@ -221,6 +253,20 @@ private:
     TPesquisaCliente *m_pnPesquisaCliente = nullptr;
     QPushButton *m_btPesquisaCliente = nullptr;
     QList<QLabel *> m_paineis;
+    QLabel *m_lbObs = nullptr;
+
+    KitProdutos m_kits;
+    QGroupBox *m_grpKit = nullptr;
+    QLineEdit *m_edNomeKit = nullptr;
+    QComboBox *m_cbTipoKit = nullptr;
+    QLabel *m_lblNumeroKit = nullptr;
+    QPushButton *m_btPesquisarKit = nullptr;
+    QPushButton *m_btRenomeiaKit = nullptr;
+    QPushButton *m_imgAlerta = nullptr;
+    QGroupBox *m_pnRenomeia = nullptr;
+    QLineEdit *m_edtRenomeia = nullptr;
+    QTimer *m_tmAlertaKit = nullptr;
+    TLocalizaKit *m_pnLocalizaKit = nullptr;
 };
 
 } // namespace quelvo

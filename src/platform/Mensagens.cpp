@@ -40,4 +40,9 @@ bool Pergunta(const QString &texto, const QString &titulo)
     return g_atual->mostrar(Mensagens::Tipo::Pergunta, titulo, texto);
 }
 
+std::optional<QString> Entrada(const QString &titulo, const QString &texto, const QString &padrao)
+{
+    return g_atual->entrada(titulo, texto, padrao);
+}
+
 } // namespace quelvo

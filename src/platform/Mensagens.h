@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace quelvo {
 
 // Every box a person sees goes through here: the program installs the Qt
@@ -15,6 +17,14 @@ public:
     virtual ~Mensagens() = default;
     // Shows the box and, for a question, answers true for "Yes".
     virtual bool mostrar(Tipo tipo, const QString &titulo, const QString &texto) = 0;
+    // An input box with a preset text: what was typed, empty when cancelled.
+    // Without a person to type, the preset is taken.
+    virtual std::optional<QString> entrada(const QString &titulo, const QString &texto, const QString &padrao)
+    {
+        (void)titulo;
+        (void)texto;
+        return padrao;
+    }
 
     // The boxes in use; without one installed, texts go to the standard error output.
     static Mensagens &atual();
@@ -32,5 +42,7 @@ void MensagemAtencao(const QString &texto, const QString &titulo = TituloPadrao)
 void MensagemErro(const QString &texto);
 // Yes/No question; true for "Yes".
 bool Pergunta(const QString &texto, const QString &titulo = TituloPadrao);
+// Input box with a preset text; empty when cancelled.
+std::optional<QString> Entrada(const QString &titulo, const QString &texto, const QString &padrao);
 
 } // namespace quelvo

@@ -353,7 +353,7 @@ void TfmImpPre::montaTela()
 void TfmImpPre::TrataFormulario(const QString &sTipo)
 {
     const bool orcamento = sTipo == QLatin1String("D");
-    const bool kit = sTipo == QLatin1String("K");
+    const bool kit = sTipo == QLatin1String("K") || sTipo == QLatin1String("T");
     const bool preVenda = sTipo == QLatin1String("P");
     if ((orcamento || kit || preVenda) && !m_abasRemovidas) {
         m_abasRemovidas = true;
@@ -798,7 +798,8 @@ bool TfmImpPre::tecla(QWidget *alvo, QKeyEvent *k)
         return true;
     case Qt::Key_F7:
         if (!agrupando && temItens && PageComanda->indexOf(tsTransfereTudo) >= 0 &&
-            sTipoForm != QLatin1String("D") && sTipoForm != QLatin1String("K") && sTipoForm != QLatin1String("P")) {
+            sTipoForm != QLatin1String("D") && sTipoForm != QLatin1String("K") && sTipoForm != QLatin1String("T") &&
+            sTipoForm != QLatin1String("P")) {
             abreAba(PageComanda->indexOf(tsTransfereTudo));
             edDestinoTudo->clear();
             edDestinoTudo->setFocus();

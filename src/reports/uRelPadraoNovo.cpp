@@ -105,7 +105,7 @@ void TFrmRelPadraoNovo::GerarExcel(const TabelaDados *dados, const QString &Titu
     }
 }
 
-void TFrmRelPadraoNovo::MostraNaGrade(const TabelaDados &dados)
+void TFrmRelPadraoNovo::MostraNaGrade(const TabelaDados &dados, ModeloLinhas &modelo)
 {
     QList<ModeloLinhas::Coluna> colunas;
     for (int c = 0; c < dados.quantidadeColunas(); ++c)
@@ -118,8 +118,8 @@ void TFrmRelPadraoNovo::MostraNaGrade(const TabelaDados &dados)
             v << dados.texto(l, c);
         linhas << v;
     }
-    m_modelo->definirColunas(colunas);
-    m_modelo->definirLinhas(dados.colunas(), linhas);
+    modelo.definirColunas(colunas);
+    modelo.definirLinhas(dados.colunas(), linhas);
 }
 
 } // namespace quelvo

@@ -38,7 +38,9 @@ public:
     // least one; an error comes back as "Erro ao gerar excel " + message.
     void GerarExcel(const TabelaDados *dados, const QString &Titulo);
     // Shows the rows in the grid.
-    void MostraNaGrade(const TabelaDados &dados);
+    void MostraNaGrade(const TabelaDados &dados) { MostraNaGrade(dados, *m_modelo); }
+    // Puts the rows, their labels and formatted texts into a grid's model.
+    static void MostraNaGrade(const TabelaDados &dados, ModeloLinhas &modelo);
     // How a written spreadsheet is opened (the desktop's application by
     // default; tests set their own).
     static void DefinirAbridor(std::function<bool(const QString &)> abrir);

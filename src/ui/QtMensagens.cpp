@@ -1,6 +1,7 @@
 #include "QtMensagens.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace quelvo {
@@ -25,6 +26,15 @@ bool QtMensagens::mostrar(Tipo tipo, const QString &titulo, const QString &texto
                QMessageBox::Yes;
     }
     return false;
+}
+
+std::optional<QString> QtMensagens::entrada(const QString &titulo, const QString &texto, const QString &padrao)
+{
+    bool ok = false;
+    const QString t = QInputDialog::getText(QApplication::activeWindow(), titulo, texto, QLineEdit::Normal, padrao, &ok);
+    if (!ok)
+        return std::nullopt;
+    return t;
 }
 
 } // namespace quelvo

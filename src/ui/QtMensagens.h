@@ -9,6 +9,7 @@ class QtMensagens final : public Mensagens
 {
 public:
     bool mostrar(Tipo tipo, const QString &titulo, const QString &texto) override;
+    std::optional<QString> entrada(const QString &titulo, const QString &texto, const QString &padrao) override;
 };
 
 } // namespace quelvo

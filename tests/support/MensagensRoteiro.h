@@ -31,6 +31,16 @@ public:
         return respostas.isEmpty() ? false : respostas.takeFirst();
     }
 
+    // Input boxes: recorded as questions; answered from the queue of
+    // texts (cancelled when it is empty).
+    std::optional<QString> entrada(const QString &titulo, const QString &texto, const QString &) override
+    {
+        caixas << Caixa{Tipo::Pergunta, titulo, texto};
+        if (entradas.isEmpty())
+            return std::nullopt;
+        return entradas.takeFirst();
+    }
+
     // Texts shown, in order.
     QStringList textos() const
     {
@@ -43,6 +53,7 @@ public:
 
     QList<Caixa> caixas;
     QList<bool> respostas; // answers to the next questions, true = "Yes"
+    QStringList entradas;  // what is typed in the next input boxes
 };
 
 } // namespace quelvo::test
