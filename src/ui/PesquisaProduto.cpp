@@ -210,6 +210,13 @@ QVariantList PesquisaProduto::padroesTexto(const QString &texto)
     return out;
 }
 
+// Whether texto holds an earlier text (its matches are then among the
+// earlier one's), as typing on a word does.
+bool PesquisaProduto::contemAnterior(const QString &texto, const QString &anterior)
+{
+    return !anterior.isEmpty() && texto.contains(anterior);
+}
+
 QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado, bool comIndice) const
 {
     const Dialect &d = m_dm.dialect();
@@ -308,10 +315,14 @@ QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado,
             return fonte.isEmpty() ? caminhada(true)
                                    : candidatos(fonte, d.searchKey(ix, QStringLiteral("B")), d.searchMatch(texto));
         };
-        if (poucosCandidatos(texto))
+        if (contemAnterior(texto, m_poucos) || poucosCandidatos(texto)) {
+            m_poucos = texto;
             return todos();
-        if (std::optional<QList<ProdutoPesquisado>> primeiros = janela())
-            return *primeiros;
+        }
+        if (!contemAnterior(texto, m_foraJanela))
+            if (std::optional<QList<ProdutoPesquisado>> primeiros = janela())
+                return *primeiros;
+        m_foraJanela = texto;
         return todos();
     }
     if (!usaIndiceCurto())
@@ -323,8 +334,10 @@ QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado,
     };
     if (poucosPedacos(texto))
         return todos(m_limiarDenso);
-    if (std::optional<QList<ProdutoPesquisado>> primeiros = janela())
-        return *primeiros;
+    if (!contemAnterior(texto, m_foraJanela))
+        if (std::optional<QList<ProdutoPesquisado>> primeiros = janela())
+            return *primeiros;
+    m_foraJanela = texto;
     return todos(std::numeric_limits<int>::max());
 }
 

@@ -63,13 +63,18 @@ public:
 
     void definirHoje(QDate hoje) { m_hoje = hoje; }
     // Candidates from which a text walks the description order instead.
-    void definirLimiarDenso(int limiar) { m_limiarDenso = limiar; }
+    void definirLimiarDenso(int limiar)
+    {
+        m_limiarDenso = limiar;
+        m_poucos.clear();
+    }
     // How many products in description order a common text looks at
     // before it reads every candidate instead.
     void definirLimiteCaminhada(int limite)
     {
         m_limiteCaminhada = limite;
         m_janelaLida = false;
+        m_foraJanela.clear();
     }
     QDate hoje() const { return m_hoje; }
 
@@ -112,6 +117,7 @@ private:
     // holds the text: a LIKE per column, with padroesTexto bound.
     QString condicoesTexto(const QString &origem) const;
     static QVariantList padroesTexto(const QString &texto);
+    static bool contemAnterior(const QString &texto, const QString &anterior);
 
     TDMTULMA &m_dm;
     QDate m_hoje;
@@ -121,6 +127,11 @@ private:
     mutable std::optional<Janela> m_janela;
     mutable int m_indice = -1; // -1 not checked yet
     mutable int m_indiceCurto = -1;
+    // What the last texts taught, for the texts typed after them: a text
+    // that holds another matches fewer rows than it. Only the way to the
+    // rows follows from it, never the rows.
+    mutable QString m_poucos;    // had few candidates
+    mutable QString m_foraJanela; // had too few matches in the first products
 };
 
 } // namespace quelvo

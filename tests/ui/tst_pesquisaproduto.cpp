@@ -330,6 +330,44 @@ private slots:
         m_dm->ExecutaSQL(QStringLiteral("DELETE FROM PRODUTO WHERE COD_PROD >= 10000"));
     }
 
+    // Typed letter by letter, a search takes the way the earlier texts
+    // showed (fewer statements than one that learnt nothing) and still
+    // gives the plain scan's rows at every keystroke.
+    void typedLetterByLetter()
+    {
+        const int n = PesquisaProduto::LimiteLinhas + 5;
+        for (int i = 0; i < n; ++i)
+            m_dm->ExecutaSQL(QStringLiteral("INSERT INTO PRODUTO (COD_PROD, COD_LOJA, DESCRICAO, CHK_ATIVO, "
+                                            "FLG_TIPO_PRODUTO) VALUES (?, 1, ?, 'T', 'V')"),
+                             {10000 + i, QStringLiteral("ZZ ITEM %1").arg(n - i, 4, 10, QLatin1Char('0'))});
+        const auto apaga =
+            qScopeGuard([this] { m_dm->ExecutaSQL(QStringLiteral("DELETE FROM PRODUTO WHERE COD_PROD >= 10000")); });
+        const auto nova = [this] {
+            auto p = std::make_unique<PesquisaProduto>(*m_dm, Hoje);
+            p->definirLimiarDenso(1);      // every text has many candidates
+            p->definirLimiteCaminhada(150); // and too few in the first products
+            p->pesquisar(QStringLiteral("Q")); // the one-time reads done
+            p->pesquisar(QStringLiteral("QUEIJO"));
+            return p;
+        };
+        const std::unique_ptr<PesquisaProduto> digitando = nova();
+        qint64 aprendendo = 0;
+        qint64 sozinhas = 0;
+        QString texto;
+        for (const QChar c : QStringLiteral("ZZ ITEM 01")) {
+            texto += c;
+            m_dm->zeraContagem();
+            const QList<ProdutoPesquisado> r = digitando->pesquisar(texto);
+            aprendendo += m_dm->contagem().comandos;
+            QCOMPARE(r, digitando->pesquisarSemIndice(texto));
+            const std::unique_ptr<PesquisaProduto> sozinha = nova();
+            m_dm->zeraContagem();
+            QCOMPARE(sozinha->pesquisar(texto), r);
+            sozinhas += m_dm->contagem().comandos;
+        }
+        QVERIFY2(aprendendo < sozinhas, qPrintable(QStringLiteral("%1 / %2").arg(aprendendo).arg(sozinhas)));
+    }
+
     void nearestRow_data()
     {
         QTest::addColumn<QString>("texto");
