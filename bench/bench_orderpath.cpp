@@ -1,22 +1,19 @@
 // The order path of one item, as the order screen runs it after the quantity
 // is confirmed: InsereComanda (blocked number, the serialised transaction
 // with header, final hour, item number and the item), then the grid, the
-// document total and the open list (first 1200 open comandas). Measured on the
-// generated shop (years of history, 300 open comandas) and, in the same run,
-// on an empty database, and against one bare INSERT of an item row that
-// commits on its own. Goals: shop / empty at most 1.2, path / bare insert at
-// most 5. Each comanda is closed (outside the timing) after 10 items, so the
-// grid stays the size of a real one while the number's history grows.
+// document total and the open-list row. Measured on the generated shop
+// (years of history, 300 open comandas) and, in the same run, on an empty
+// database, and against one bare INSERT of an item row that commits on its
+// own. Goals: shop / empty at most 1.2, path / bare insert at most 3. Each
+// comanda is closed (outside the timing) after 10 items, so the grid stays
+// the size of a real one while the number's history grows.
 //
-// Statements per item on an open comanda: BEGIN (PostgreSQL: and the
-// advisory lock, in the same round trip), one read of the blocked number,
-// the header (its digest is current, so not written again) and the last item
-// number, HORA_FINAL (PostgreSQL: inside the INSERT's statement), INSERT ...
-// RETURNING, the item's digest (read and update), COMMIT, grid, total,
-// open-list row: 10 on SQLite, 10 in 9 round trips on PostgreSQL; printed
-// after the run. The first item of a number adds the header's INSERT and its
-// digest (read and update, in a savepoint on PostgreSQL); a customer price
-// or a charged service fee one read each.
+// Statements per item on an open comanda, printed after the run: on
+// PostgreSQL 9 in 3 round trips (BEGIN, the lock and the number's situation;
+// the final hour and the item in one statement; the digest, COMMIT, grid,
+// total and open-list row), the statements kept planned by the server; on
+// SQLite 10, one at a time. The first item of a number adds the header's
+// INSERT and its digest.
 //
 // QUELVO_BENCH_SIZE (full, small), QUELVO_BENCH_SEED and QUELVO_BENCH_DATA
 // choose the cached database; QUELVO_BENCH_PG_* or QUELVO_TEST_PG_* the server.
