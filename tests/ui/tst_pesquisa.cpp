@@ -3,6 +3,7 @@
 #include "TempStation.h"
 #include "TestDatabase.h"
 #include "UPesq_Produto.h"
+#include "PesquisaProduto.h"
 #include "uDMTULMA.h"
 #include "uPesquisa.h"
 
@@ -203,14 +204,16 @@ private slots:
         posta(QStringLiteral("queijo minas"));
         QTRY_VERIFY(!w.PesquisaPendente() && w.TextoPesquisa() == QLatin1String("QUEIJO MINAS"));
         const qint64 todas = m_dm->contagem().comandos;
-        // The same text's search alone, after another one.
-        QTest::keyClick(grade, Qt::Key_Backspace);
-        QTRY_VERIFY(!w.PesquisaPendente());
-        posta(QStringLiteral("s"));
-        QTRY_VERIFY(!w.PesquisaPendente() && w.TextoPesquisa() == QLatin1String("QUEIJO MINAS"));
+        QCOMPARE(grade->model()->rowCount(), 1);
+        // As many statements as the same text's search alone, once the
+        // one-time reads are done (a text typed on from another one may
+        // take fewer, so it starts from a text it does not hold).
+        PesquisaProduto sozinha(*m_dm);
+        sozinha.pesquisar(QStringLiteral("X"));
+        m_dm->zeraContagem();
+        sozinha.pesquisar(QStringLiteral("QUEIJO MINAS"));
         QVERIFY(todas > 0);
         QCOMPARE(todas, m_dm->contagem().comandos);
-        QCOMPARE(grade->model()->rowCount(), 1);
         // Typed and chosen before their search ran: Enter searches first.
         for (int i = 0; i < 12; ++i)
             QTest::keyClick(grade, Qt::Key_Backspace);
