@@ -315,13 +315,18 @@ QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado,
             return fonte.isEmpty() ? caminhada(true)
                                    : candidatos(fonte, d.searchKey(ix, QStringLiteral("B")), d.searchMatch(texto));
         };
+        // Where the walk cannot hold enough, every candidate, however many:
+        // counting them would choose nothing.
+        if (contemAnterior(texto, m_foraJanela)) {
+            m_foraJanela = texto;
+            return todos();
+        }
         if (contemAnterior(texto, m_poucos) || poucosCandidatos(texto)) {
             m_poucos = texto;
             return todos();
         }
-        if (!contemAnterior(texto, m_foraJanela))
-            if (std::optional<QList<ProdutoPesquisado>> primeiros = janela())
-                return *primeiros;
+        if (std::optional<QList<ProdutoPesquisado>> primeiros = janela())
+            return *primeiros;
         m_foraJanela = texto;
         return todos();
     }
@@ -332,11 +337,12 @@ QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado,
         return candidatos(d.shortSearchSource(curta, limite), d.shortSearchKey(curta, QStringLiteral("B")),
                           d.shortSearchMatch(texto));
     };
-    if (poucosPedacos(texto))
-        return todos(m_limiarDenso);
-    if (!contemAnterior(texto, m_foraJanela))
+    if (!contemAnterior(texto, m_foraJanela)) {
+        if (poucosPedacos(texto))
+            return todos(m_limiarDenso);
         if (std::optional<QList<ProdutoPesquisado>> primeiros = janela())
             return *primeiros;
+    }
     m_foraJanela = texto;
     return todos(std::numeric_limits<int>::max());
 }
