@@ -1,5 +1,6 @@
 // Product kits without a window: search, renaming, the price alert,
 // replication and price maintenance, on the run's engine.
+#include "Textos.h"
 #include "Autentica.h"
 #include "BancoTeste.h"
 #include "Error.h"
@@ -13,18 +14,10 @@
 #include <memory>
 
 using namespace quelvo;
+using quelvo::test::textos;
 using quelvo::test::BancoTeste;
 
 namespace {
-
-// A row of texts.
-QStringList textos(std::initializer_list<const char *> l)
-{
-    QStringList out;
-    for (const char *t : l)
-        out << QString::fromUtf8(t);
-    return out;
-}
 
 
 const QDate Hoje(2026, 5, 10);

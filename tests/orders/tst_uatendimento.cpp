@@ -1,4 +1,5 @@
 // The order screen driven through its fields, offscreen, on the run's engine.
+#include "Textos.h"
 #include "BancoTeste.h"
 #include "IdentificacaoRoteiro.h"
 #include "MensagensRoteiro.h"
@@ -21,6 +22,7 @@
 #include <memory>
 
 using namespace quelvo;
+using quelvo::test::textos;
 using quelvo::test::BancoTeste;
 using quelvo::test::IdentificacaoRoteiro;
 using quelvo::test::MensagensRoteiro;
@@ -31,15 +33,6 @@ namespace {
 
 const QDateTime Agora(QDate(2026, 5, 10), QTime(12, 0));
 const QByteArray IniPadrao = "[ATENDIMENTO]\r\nImprime=Nao\r\nTempoRefreshComandaMinutos=2\r\n";
-
-// A row of texts.
-QStringList textos(std::initializer_list<const char *> l)
-{
-    QStringList out;
-    for (const char *t : l)
-        out << QString::fromUtf8(t);
-    return out;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // Kits on the order screen (modes K and T), the kit replication window and
 // the kit price maintenance window, offscreen, on the run's engine.
+#include "Textos.h"
 #include "BancoTeste.h"
 #include "MensagensRoteiro.h"
 #include "uAtendimento.h"
@@ -21,19 +22,11 @@
 #include <memory>
 
 using namespace quelvo;
+using quelvo::test::textos;
 using quelvo::test::BancoTeste;
 using quelvo::test::MensagensRoteiro;
 
 namespace {
-
-// A row of texts.
-QStringList textos(std::initializer_list<const char *> l)
-{
-    QStringList out;
-    for (const char *t : l)
-        out << QString::fromUtf8(t);
-    return out;
-}
 
 
 const QDateTime Agora(QDate(2026, 5, 10), QTime(12, 0));

@@ -1,5 +1,6 @@
 // Kit labels in both layouts, written to PDF and read back: the texts with
 // pdftotext, the barcode with zbarimg from the page rendered by pdftoppm.
+#include "Textos.h"
 #include "EtiquetasKit.h"
 
 #include <QPdfWriter>
@@ -10,17 +11,9 @@
 #include <QtTest>
 
 using namespace quelvo;
+using quelvo::test::textos;
 
 namespace {
-
-// A row of texts.
-QStringList textos(std::initializer_list<const char *> l)
-{
-    QStringList out;
-    for (const char *t : l)
-        out << QString::fromUtf8(t);
-    return out;
-}
 
 
 // 45 characters (one accented) and 30.

@@ -1,5 +1,6 @@
 // The kit report: its rows on a small shop, the grids, the pages (read back
 // from their PDF), the spreadsheet (read back by openpyxl) and the kit search.
+#include "Textos.h"
 #include "LojaRelatorios.h"
 #include "MensagensRoteiro.h"
 #include "uPesqKits.h"
@@ -13,18 +14,11 @@
 #include <QtTest>
 
 using namespace quelvo;
+using quelvo::test::textos;
 using quelvo::test::LojaRelatorios;
 using quelvo::test::MensagensRoteiro;
 
 namespace {
-
-QStringList textos(std::initializer_list<const char *> l)
-{
-    QStringList out;
-    for (const char *t : l)
-        out << QString::fromUtf8(t);
-    return out;
-}
 
 QStringList linhasDe(const QAbstractItemModel *m)
 {
