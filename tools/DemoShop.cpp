@@ -122,6 +122,66 @@ QString money(qint64 cents)
     return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 
+// The last six days of the shop, today's morning included: comandas served
+// at tables, settled by the cashier (receipt number set) and sold again in
+// the cashier's own sales tables; a few items and one comanda cancelled, one
+// sold item and one receipt deleted at the cashier.
+void fillSales(TDMTULMA &dm, const QDate &today, const QList<Product> &products)
+{
+    auto sql = [&](const char *text, const QVariantList &binds = {}) { dm.ExecutaSQL(QLatin1String(text), binds); };
+    sql("INSERT INTO CMD_TERMINAIS (COD_TERM, DESCRICAO, COD_LOJA, COD_IMPRESSAO, CHK_ATIVO) "
+        "VALUES (257, 'SALAO', 1, 1, 'T')");
+    int cupom = 5000, sale = 0;
+    for (int k = 5; k >= 0; --k) {
+        const QDate day = today.addDays(-k);
+        for (int c = 0; c < 4; ++c) {
+            const int n = (5 - k) * 4 + c; // 0.. in time order
+            const int number = 100 + n;
+            const QDateTime opened(day, QTime(8 + c, 10 * (k % 3)));
+            const bool cancelled = n == 9;
+            const int seller = 1 + (n + c) % 4;
+            ResultadoSql h = dm.ExecutaSQL_2(
+                dm.dialect().insertReturningIdentity(
+                    QStringLiteral("CMD_NOTA"),
+                    QStringList{QStringLiteral("NUM_COMANDA"), QStringLiteral("FLG_TIPO_DOC"), QStringLiteral("COD_LOJA"),
+                                QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("HORA_FINAL"),
+                                QStringLiteral("CHK_BAIXA"), QStringLiteral("CHK_CANCELADO"), QStringLiteral("COD_FUNC"),
+                                QStringLiteral("MESA"), QStringLiteral("NUM_OCUPANTE"), QStringLiteral("COO"),
+                                QStringLiteral("CUPOM")},
+                    QStringLiteral("DOCUMENTO")),
+                {number, QStringLiteral("C"), 1, day.startOfDay(), opened, opened.addSecs(3600), QStringLiteral("T"),
+                 cancelled ? QStringLiteral("T") : QStringLiteral("F"), seller, 1 + n % 6, 1 + (n * 3) % 5,
+                 cancelled ? QVariant() : QVariant(cupom), cancelled ? QVariant() : QVariant(cupom)});
+            const int documento = h.next() ? h.value(0).toInt() : 0;
+            if (!cancelled)
+                sql("INSERT INTO vnd_nota (cod_vnd_nota, chk_cupom_excluido) VALUES (?, ?)",
+                    {cupom, cupom == 5013 ? QStringLiteral("T") : QStringLiteral("F")});
+            const int lines = 2 + n % 4;
+            for (int i = 0; i < lines; ++i) {
+                const int product = 1 + (n * 7 + i * 13) % int(products.size());
+                const int qty = 1 + (n + i) % 3;
+                const int cents = products.at(product - 1).priceCents;
+                const bool itemCancelled = cancelled || (n + i) % 11 == 0;
+                const QDateTime at = opened.addSecs(300 * i);
+                const int attendant = i == 0 ? seller : 1 + (seller + i) % 4;
+                sql("INSERT INTO CMD_ITEM (DOCUMENTO, NUM_COMANDA, NUM_ITEM, COD_LOJA, COD_PROD, VLR_QTDE, VLR_PRECO, "
+                    "VLR_TOTAL, ACRESCIMO, DATA, HORA, COD_VEND, FLG_STATUS, CHK_BAIXA, CHK_CANCELADO, COD_FUN_CANC, "
+                    "TERMINAL, STS_IMP_ITENS) VALUES (?, ?, ?, 1, ?, ?, ?, ?, 0, ?, ?, ?, 'N', 'T', ?, ?, ?, 'T')",
+                    {documento, number, i + 1, product, qty, money(cents), money(cents * qty), day.startOfDay(), at,
+                     attendant, itemCancelled ? QStringLiteral("T") : QStringLiteral("F"),
+                     itemCancelled ? QVariant(4) : QVariant(QMetaType::fromType<int>()), i % 2 ? 257 : 256});
+                if (!cancelled && !itemCancelled)
+                    sql("INSERT INTO vnd_item (cod_vnd_nota, cod_prod, cod_func, qtde_saida, vlr_preco_total, "
+                        "data_saida, hora_saida, chk_excluido) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                        {cupom, product, attendant, qty, money(cents * qty), day.startOfDay(), at.addSecs(3600),
+                         ++sale % 17 == 0 ? QStringLiteral("T") : QStringLiteral("F")});
+            }
+            if (!cancelled)
+                ++cupom;
+        }
+    }
+}
+
 } // namespace
 
 DemoShop::DemoShop(QString folder, QDate today) : m_folder(std::move(folder)), m_today(today) {}
@@ -384,6 +444,7 @@ void DemoShop::fillDatabase() const
                 {documento, c.number, ++item, product, qty, money(cents), money(cents * qty), m_today.startOfDay(), now});
         }
     }
+    fillSales(dm, m_today, products);
     if (!db.commit())
         throw Error(QStringLiteral("Não foi possível gravar a loja de demonstração"));
 }

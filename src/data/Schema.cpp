@@ -214,6 +214,13 @@ const QList<Index> &indexes()
         {QStringLiteral("IX_CMD_NOTA_ABERTAS"), QStringLiteral("CMD_NOTA"), keys({"CHK_BAIXA", "COD_LOJA", "DATA"})},
         // The reports of a period (cancellations, quotes) read the documents by date.
         {QStringLiteral("IX_CMD_NOTA_DATA"), QStringLiteral("CMD_NOTA"), keys({"DATA", "FLG_TIPO_DOC"})},
+        // The productivity of a period counts the items by date and seller;
+        // the product analysis reads one product's items.
+        {QStringLiteral("IX_CMD_ITEM_DATA"), QStringLiteral("CMD_ITEM"),
+         keys({"DATA", "COD_VEND", "COD_LOJA", "CHK_CANCELADO"})},
+        {QStringLiteral("IX_CMD_ITEM_PRODUTO"), QStringLiteral("CMD_ITEM"), keys({"COD_PROD", "DATA"})},
+        // The products sold of a period, from the cashier's sales.
+        {QStringLiteral("IX_VND_ITEM_DATA"), QStringLiteral("vnd_item"), keys({"data_saida", "cod_func"})},
         {QStringLiteral("IX_PRODUTO_BARRAS"), QStringLiteral("PRODUTO"), keys({"CODIGO_BARRAS"})},
         {QStringLiteral("IX_PRODUTO_EMBALAGEM"), QStringLiteral("PRODUTO"), keys({"BARRAS_EMBALAGEM"})},
         // The product search in description order: the first rows of a common

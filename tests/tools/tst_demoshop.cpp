@@ -38,6 +38,11 @@ private slots:
             QCOMPARE(count(dm, "SELECT COUNT(*) FROM PRECO_DIFERENCIADO"), 1);
             QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE CHK_BAIXA = 'F'"), 2);
             QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_TERMINAIS WHERE COD_TERM = 256"), 1);
+            // Sold table comandas, and the same sales at the cashier.
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE CUPOM IS NOT NULL AND NUM_OCUPANTE > 0"), 23);
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM vnd_nota"), 23);
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM vnd_item I WHERE NOT EXISTS (SELECT 1 FROM vnd_nota N "
+                               "WHERE N.cod_vnd_nota = I.cod_vnd_nota)"), 0);
             ResultadoSql promo = dm.ExecutaSQL_2(QStringLiteral("SELECT DATA_PROM_INICIAL FROM PRODUTO WHERE VLR_PRECO_PROMOCAO IS NOT NULL"));
             QVERIFY(promo.next());
             QCOMPARE(promo.value(0).toDate(), today);
