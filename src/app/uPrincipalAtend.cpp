@@ -17,6 +17,11 @@
 #include "uRelComandasAbertas.h"
 #include "uRelOrcamento.h"
 #include "uRelRastreamentoComanda.h"
+#include "uRelAnaliseProdutoMesa.h"
+#include "uRelProdutFunc.h"
+#include "uRelProdutosVendidos.h"
+#include "uRelTerminais.h"
+#include "uRelTicketMedioMesa.h"
 #include "uCadTerminal.h"
 #include "uClassificaLista.h"
 #include "unObsCmd.h"
@@ -193,9 +198,16 @@ void TfrmQuelvo::criaMenu()
         if (bancoDisponivel())
             TfrmImprimeDav::abrir(this, *m_dm, CODLOJA, clienteCompleto());
     });
-    for (const char *nome : {"ManutenodePreoKit1", "ManutenodePreoKit2", "Kit1", "erminais2",
-                             "RelatriodoCondomnio1", "RelatriodeTicketmdioporMesa1", "AnlisedeProdutoPorMesa1",
-                             "ProdutosVendidos1"})
+    ligar("erminais2", [this] { abrirRelatorio<TFrmRelTerminais>(); });
+    ligar("RelatriodeTicketmdioporMesa1", [this] { abrirRelatorio<TfrmuRelTicketMedioMesa>(); });
+    ligar("AnlisedeProdutoPorMesa1", [this] { abrirRelatorio<TFrmRelAnaliseProdutoMesa>(); });
+    ligar("ProdutosVendidos1", [this] {
+        if (bancoDisponivel() && TDMImpressao::instance()) {
+            TFrmRelProdutosVendidos janela(*m_dm, CODLOJA, *TDMImpressao::instance(), this);
+            janela.exec();
+        }
+    });
+    for (const char *nome : {"ManutenodePreoKit1", "ManutenodePreoKit2", "Kit1", "RelatriodoCondomnio1"})
         ligar(nome, [this] { naoDisponivel(); });
 }
 
@@ -542,7 +554,7 @@ void TfrmQuelvo::ProdutividadeClick()
     if (bancoDisponivel() &&
         IdentificaFuncionario(*m_dm, CODLOJA, ConfigGeral, QStringLiteral(" Senha de Funcionário"), true, QString(),
                               &funcionario))
-        naoDisponivel(); // the productivity report comes with the reports
+        abrirRelatorio<TfrmRelProdutFunc>();
 }
 
 } // namespace quelvo

@@ -25,6 +25,33 @@ void DefinirSaidaRelatorio(SaidaRelatorio saida)
     saidaAtual() = std::move(saida);
 }
 
+TabelaDados PesquisaNomes(TDMTULMA &dm, int codLoja, BuscaNomes busca, const QString &texto)
+{
+    QString sql, nome = QStringLiteral("NOME");
+    switch (busca) {
+    case BuscaNomes::Funcionarios:
+        sql = QStringLiteral("SELECT COD_FUNC, NOME FROM FUNCIONARIO WHERE CHK_ATIVO = 'T' AND COD_LOJA = ?");
+        break;
+    case BuscaNomes::Clientes:
+        sql = QStringLiteral("SELECT COD_CLI AS COD_FUNC, NOME FROM CLIENTE WHERE CHK_ATIVO = 'T' AND COD_LOJA = ?");
+        break;
+    case BuscaNomes::Terminais:
+        sql = QStringLiteral("SELECT COD_TERM AS COD_FUNC, DESCRICAO AS NOME FROM CMD_TERMINAIS "
+                             "WHERE CHK_ATIVO = 'T' AND COD_LOJA = ?");
+        nome = QStringLiteral("DESCRICAO");
+        break;
+    }
+    QVariantList binds{codLoja};
+    if (!texto.isEmpty()) {
+        sql += QStringLiteral(" AND ") + dm.dialect().foldCase(nome) + QStringLiteral(" LIKE ?") +
+               Dialect::likeEscape();
+        binds << Dialect::escapeLike(texto) + QLatin1Char('%');
+    }
+    sql += QStringLiteral(" ORDER BY ") + nome + QStringLiteral(", 1");
+    ResultadoSql q = dm.ExecutaSQL_2(sql, binds);
+    return TabelaDados::de(q);
+}
+
 void Visualizar(const RelatorioBandas &relatorio, const TabelaDados &dados)
 {
     if (saidaAtual())

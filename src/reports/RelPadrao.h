@@ -28,6 +28,17 @@ using SaidaRelatorio = std::function<void(const RelatorioBandas &, const TabelaD
 void DefinirSaidaRelatorio(SaidaRelatorio saida);
 void Visualizar(const RelatorioBandas &relatorio, const TabelaDados &dados);
 
+// The search panels of the report windows: active sellers, customers or
+// stations of the store whose name begins with the text (already in
+// capitals), every one when it is empty. Columns COD_FUNC and NOME.
+enum class BuscaNomes
+{
+    Funcionarios,
+    Clientes,
+    Terminais
+};
+TabelaDados PesquisaNomes(TDMTULMA &dm, int codLoja, BuscaNomes busca, const QString &texto);
+
 // The station folder, where exports are written.
 void DefinirPastaRelatorios(const QString &pasta);
 QString PastaRelatorios();
