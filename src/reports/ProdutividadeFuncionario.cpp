@@ -13,21 +13,24 @@ ProdutividadeFuncionario::ProdutividadeFuncionario(TDMTULMA &dm, QString empresa
 TabelaDados ProdutividadeFuncionario::Consulta(int codLoja, qint64 funcIni, qint64 funcFin, const QDate &dataIni,
                                                const QDate &dataFin) const
 {
-    // The seller's name is looked up rather than joined: an employee kept
-    // in more than one store would otherwise count every item once per store.
+    // One pass over the period's items of the store: the live ones (with
+    // their header) and the cancelled ones per seller; sellers without a
+    // live item have no row. The name is looked up rather than joined: an
+    // employee kept in more than one store would count every item once per
+    // store.
     ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral(
-            "SELECT CI.COD_VEND, (SELECT MIN(F.NOME) FROM FUNCIONARIO F WHERE F.COD_FUNC = CI.COD_VEND) AS NOME, "
-            "COUNT(CI.DOCUMENTO) AS QUANT_TOTAL, "
-            "(SELECT COUNT(*) FROM CMD_ITEM X WHERE X.COD_LOJA = ? AND X.COD_VEND = CI.COD_VEND "
-            "AND X.DATA >= ? AND X.DATA < ? AND X.CHK_CANCELADO = 'T') AS QUANT_CANCEL "
-            "FROM CMD_ITEM CI INNER JOIN CMD_NOTA CN ON CN.DOCUMENTO = CI.DOCUMENTO "
-            "WHERE CI.COD_LOJA = ? AND CI.COD_VEND BETWEEN ? AND ? AND CI.DATA >= ? AND CI.DATA < ? "
-            "AND COALESCE(CI.CHK_CANCELADO, 'F') = 'F' "
-            "AND EXISTS (SELECT 1 FROM FUNCIONARIO F WHERE F.COD_FUNC = CI.COD_VEND) "
-            "GROUP BY CI.COD_VEND ORDER BY CI.COD_VEND"),
-        {codLoja, InicioDoDia(dataIni), InicioDoDia(dataFin.addDays(1)), codLoja, funcIni, funcFin,
-         InicioDoDia(dataIni), InicioDoDia(dataFin.addDays(1))});
+            "SELECT R.COD_VEND, (SELECT MIN(F.NOME) FROM FUNCIONARIO F WHERE F.COD_FUNC = R.COD_VEND) AS NOME, "
+            "R.QUANT_TOTAL, R.QUANT_CANCEL FROM "
+            "(SELECT CI.COD_VEND, "
+            "SUM(CASE WHEN COALESCE(CI.CHK_CANCELADO, 'F') = 'F' AND CN.DOCUMENTO IS NOT NULL THEN 1 ELSE 0 END) "
+            "AS QUANT_TOTAL, SUM(CASE WHEN CI.CHK_CANCELADO = 'T' THEN 1 ELSE 0 END) AS QUANT_CANCEL "
+            "FROM CMD_ITEM CI LEFT JOIN CMD_NOTA CN ON CN.DOCUMENTO = CI.DOCUMENTO "
+            "WHERE CI.COD_LOJA = ? AND CI.DATA >= ? AND CI.DATA < ? AND CI.COD_VEND BETWEEN ? AND ? "
+            "GROUP BY CI.COD_VEND) R "
+            "WHERE R.QUANT_TOTAL > 0 AND EXISTS (SELECT 1 FROM FUNCIONARIO F WHERE F.COD_FUNC = R.COD_VEND) "
+            "ORDER BY R.COD_VEND"),
+        {codLoja, InicioDoDia(dataIni), InicioDoDia(dataFin.addDays(1)), funcIni, funcFin});
     TabelaDados t = TabelaDados::de(q);
     t.adicionarColuna(
         QStringLiteral("PercCancel"),

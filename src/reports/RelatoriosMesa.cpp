@@ -46,13 +46,15 @@ RelatoriosMesa::RelatoriosMesa(TDMTULMA &dm, QString empresa, QDateTime impresso
 TabelaDados RelatoriosMesa::TicketMedio(qint64 mesaIni, qint64 mesaFin, const QDate &dataIni,
                                         const QDate &dataFin) const
 {
-    // Each document once, with its amount; then per day and table.
+    // Each document once, with its amount; then per day and table. The
+    // documents of the period lead (a cross join with the condition below
+    // keeps SQLite from reading every item first).
     ResultadoSql q = m_dm.ExecutaSQL_2(
         QStringLiteral("SELECT D.DATA, D.MESA, SUM(D.OCUPANTES) AS OCUPANTES, SUM(D.TOTAL) AS TOTAL FROM "
                        "(SELECT N.DOCUMENTO, N.DATA, N.MESA, N.NUM_OCUPANTE AS OCUPANTES, "
                        "SUM(ROUND(I.VLR_QTDE * 1000, 0) * ROUND(I.VLR_PRECO * 1000, 0)) AS TOTAL "
-                       "FROM CMD_NOTA N INNER JOIN CMD_ITEM I ON I.DOCUMENTO = N.DOCUMENTO "
-                       "WHERE N.MESA BETWEEN ? AND ? AND ") +
+                       "FROM CMD_NOTA N CROSS JOIN CMD_ITEM I "
+                       "WHERE I.DOCUMENTO = N.DOCUMENTO AND N.MESA BETWEEN ? AND ? AND ") +
             DocumentoVendido +
             QStringLiteral("GROUP BY N.DOCUMENTO, N.DATA, N.MESA, N.NUM_OCUPANTE) D "
                            "GROUP BY D.DATA, D.MESA ORDER BY D.DATA, D.MESA"),
