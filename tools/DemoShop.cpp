@@ -182,6 +182,68 @@ void fillSales(TDMTULMA &dm, const QDate &today, const QList<Product> &products)
     }
 }
 
+// Condominium mode: customer types stand for apartments and quotes for the
+// entries charged to them. Three apartments with a resident each and a few
+// entries of the last days (settled, open, one cancelled, one without a
+// customer).
+void fillCondominium(TDMTULMA &dm, const QDate &today, const QList<Product> &products)
+{
+    auto sql = [&](const char *text, const QVariantList &binds = {}) { dm.ExecutaSQL(QLatin1String(text), binds); };
+    sql("INSERT INTO cliente_tipo (cod_tipo_cli, descricao) VALUES (3, 'APTO 101'), (4, 'APTO 102'), (5, 'APTO 201')");
+    const struct
+    {
+        int code;
+        const char *name;
+        int apartment;
+    } residents[] = {{5, "ANA PAULA RIBEIRO", 3}, {6, "CARLOS MENDES", 4}, {7, "LUCIA FERRAZ", 5}};
+    for (const auto &r : residents)
+        sql("INSERT INTO CLIENTE (COD_CLI, COD_LOJA, NOME, CHK_ATIVO, CHK_CADERNETA, cod_tipo_cli) "
+            "VALUES (?, 1, ?, 'T', 'F', ?)",
+            {r.code, QLatin1String(r.name), r.apartment});
+    const struct
+    {
+        int daysAgo;
+        int customer; // 0: none
+        const char *name;
+        bool settled;
+        bool cancelled;
+        QList<QPair<int, int>> items; // product, quantity
+    } entries[] = {{3, 5, "ANA PAULA RIBEIRO", true, false, {{1, 2}, {16, 1}}},
+                   {3, 6, "CARLOS MENDES", false, false, {{31, 3}}},
+                   {2, 7, "LUCIA FERRAZ", false, false, {{41, 1}, {1, 1}}},
+                   {2, 0, "", true, false, {{16, 2}}},
+                   {1, 5, "ANA PAULA RIBEIRO", false, false, {{1, 1}, {52, 2}}},
+                   {1, 6, "CARLOS MENDES", false, true, {{31, 1}}}};
+    int number = 100001;
+    for (const auto &e : entries) {
+        const QDate day = today.addDays(-e.daysAgo);
+        const QDateTime at(day, QTime(9 + number % 8, 15));
+        ResultadoSql h = dm.ExecutaSQL_2(
+            dm.dialect().insertReturningIdentity(
+                QStringLiteral("CMD_NOTA"),
+                QStringList{QStringLiteral("NUM_COMANDA"), QStringLiteral("FLG_TIPO_DOC"), QStringLiteral("COD_LOJA"),
+                            QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("HORA_FINAL"),
+                            QStringLiteral("CHK_BAIXA"), QStringLiteral("CHK_CANCELADO"), QStringLiteral("COD_FUNC"),
+                            QStringLiteral("COD_CLI"), QStringLiteral("CONTATO")},
+                QStringLiteral("DOCUMENTO")),
+            {number, QStringLiteral("D"), 1, day.startOfDay(), at, at.addSecs(600),
+             e.settled ? QStringLiteral("T") : QStringLiteral("F"), e.cancelled ? QStringLiteral("T") : QStringLiteral("F"),
+             1, e.customer ? QVariant(e.customer) : QVariant(QMetaType::fromType<int>()), QLatin1String(e.name)});
+        const int documento = h.next() ? h.value(0).toInt() : 0;
+        int item = 0;
+        for (const auto &[product, qty] : e.items) {
+            const int cents = products.at(product - 1).priceCents;
+            sql("INSERT INTO CMD_ITEM (DOCUMENTO, NUM_COMANDA, NUM_ITEM, COD_LOJA, COD_PROD, VLR_QTDE, VLR_PRECO, "
+                "VLR_TOTAL, ACRESCIMO, DATA, HORA, COD_VEND, FLG_STATUS, CHK_BAIXA, CHK_CANCELADO, TERMINAL) "
+                "VALUES (?, ?, ?, 1, ?, ?, ?, ?, 0, ?, ?, 1, 'N', ?, ?, 256)",
+                {documento, number, ++item, product, qty, money(cents), money(cents * qty), day.startOfDay(),
+                 at.addSecs(60 * item), e.settled ? QStringLiteral("T") : QStringLiteral("F"),
+                 e.cancelled ? QStringLiteral("T") : QStringLiteral("F")});
+        }
+        ++number;
+    }
+}
+
 } // namespace
 
 DemoShop::DemoShop(QString folder, QDate today) : m_folder(std::move(folder)), m_today(today) {}
@@ -445,6 +507,7 @@ void DemoShop::fillDatabase() const
         }
     }
     fillSales(dm, m_today, products);
+    fillCondominium(dm, m_today, products);
     if (!db.commit())
         throw Error(QStringLiteral("Não foi possível gravar a loja de demonstração"));
 }

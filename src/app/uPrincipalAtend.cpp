@@ -15,6 +15,7 @@
 #include "uImprimeDav.h"
 #include "uRelCancelamentos.h"
 #include "uRelComandasAbertas.h"
+#include "uRelCondominio.h"
 #include "uRelOrcamento.h"
 #include "uRelRastreamentoComanda.h"
 #include "uRelAnaliseProdutoMesa.h"
@@ -207,7 +208,8 @@ void TfrmQuelvo::criaMenu()
             janela.exec();
         }
     });
-    for (const char *nome : {"ManutenodePreoKit1", "ManutenodePreoKit2", "Kit1", "RelatriodoCondomnio1"})
+    ligar("RelatriodoCondomnio1", [this] { abrirRelatorio<TFrmRelCondominio>(); });
+    for (const char *nome : {"ManutenodePreoKit1", "ManutenodePreoKit2", "Kit1"})
         ligar(nome, [this] { naoDisponivel(); });
 }
 

@@ -217,9 +217,17 @@ QList<RelatorioBandas::Pagina> RelatorioBandas::montar(const TabelaDados &dados)
         }
         if (i > 0 && quebra < niveis)
             fechaGrupos(quebra, i - 1);
+        bool novaNestaLinha = false;
         for (int g = (i == 0 ? 0 : quebra); g < niveis; ++g) {
             inicio[g] = i;
             Contexto c{&dados, i, i, fimDoGrupo(g, i)};
+            // One new page per row: an inner group that starts a page too
+            // stays under the outer one's header.
+            if (grupos.at(g).novaPagina && i > 0 && !novaNestaLinha && y > inicioCorpo + 1e-6) {
+                fechaPagina();
+                iniciaPagina(c);
+                novaNestaLinha = true;
+            }
             coloca(grupos.at(g).cabecalho, c);
         }
         coloca(detalhe, Contexto{&dados, i, i, i});

@@ -1,8 +1,10 @@
 // The productivity, table, station and products-sold reports on a small
 // shop, on each engine: the rows of their queries, their pages read back
 // from the PDF, the conference printout as text and as ESC/POS bytes.
+#include "Condominio.h"
 #include "DecodificadorPos.h"
 #include "Grafico.h"
+#include "LancamentosCondominio.h"
 #include "MensagensRoteiro.h"
 #include "ProdutividadeFuncionario.h"
 #include "ProdutosVendidos.h"
@@ -24,6 +26,113 @@ using quelvo::test::lista;
 class TstRelatorios2 : public QObject
 {
     Q_OBJECT
+
+private slots:
+    // The entries as "comanda:product", in the analytic order (date, then
+    // apartment, entries without one first). Customer 7 also exists in
+    // store 2: its entries still come once.
+    void condominio_data()
+    {
+        QTest::addColumn<int>("listar");
+        QTest::addColumn<int>("filtrar");
+        QTest::addColumn<QString>("cliIni");
+        QTest::addColumn<int>("cliFin");
+        QTest::addColumn<QList<int>>("apartamentos");
+        QTest::addColumn<QStringList>("linhas");
+        const QList<int> todos;
+        QTest::newRow("baixados/abertos, sem cliente incluído")
+            << 0 << 0 << QStringLiteral("0") << 99999 << todos
+            << lista({"100001:10", "100004:10", "100004:20", "100002:30", "100006:5", "100005:10"});
+        QTest::newRow("apenas abertos") << 0 << 1 << QStringLiteral("0") << 99999 << todos
+                                        << lista({"100001:10", "100006:5", "100005:10"});
+        QTest::newRow("apenas baixados") << 0 << 2 << QStringLiteral("0") << 99999 << todos
+                                         << lista({"100004:10", "100004:20", "100002:30"});
+        QTest::newRow("cancelados, com todos os itens") << 0 << 3 << QStringLiteral("0") << 99999 << todos
+                                                        << lista({"100003:5"});
+        QTest::newRow("dois apartamentos e os sem cliente")
+            << 0 << 0 << QStringLiteral("0") << 99999 << QList<int>{3, 1}
+            << lista({"100001:10", "100004:10", "100004:20", "100002:30", "100005:10"});
+        QTest::newRow("um apartamento, cliente inicial 1") << 0 << 0 << QStringLiteral("1") << 99999
+                                                           << QList<int>{3}
+                                                           << lista({"100004:10", "100004:20", "100005:10"});
+        QTest::newRow("00 deixa de fora os sem cliente")
+            << 0 << 0 << QStringLiteral("00") << 99999 << todos
+            << lista({"100001:10", "100004:10", "100004:20", "100006:5", "100005:10"});
+        QTest::newRow("um cliente") << 0 << 0 << QStringLiteral("8") << 8 << todos
+                                    << lista({"100004:10", "100004:20", "100005:10"});
+        QTest::newRow("sintético por cliente: apartamento, cliente, produto")
+            << 2 << 0 << QStringLiteral("0") << 99999 << todos
+            << lista({"100002:30", "100006:5", "100001:10", "100004:10", "100005:10", "100004:20"});
+        QTest::newRow("sintético por produto") << 3 << 0 << QStringLiteral("0") << 99999 << todos
+                                               << lista({"100006:5", "100004:10", "100001:10", "100005:10",
+                                                         "100004:20", "100002:30"});
+    }
+    void condominio()
+    {
+        QFETCH(int, listar);
+        QFETCH(int, filtrar);
+        QFETCH(QString, cliIni);
+        QFETCH(int, cliFin);
+        QFETCH(QList<int>, apartamentos);
+        QFETCH(QStringList, linhas);
+        test::AdicionaCondominio(*loja);
+        Condominio::Filtro f;
+        f.listar = Condominio::Listar(listar);
+        f.filtrar = Condominio::Filtrar(filtrar);
+        f.cliIni = cliIni.toInt();
+        f.textoCliIni = cliIni;
+        f.cliFin = cliFin;
+        f.apartamentos = apartamentos;
+        f.dataIni = dia(1);
+        f.dataFin = dia(31);
+        const TabelaDados t = Condominio(loja->dm(), LojaRelatorios::impressoEm()).Consulta(f);
+        QStringList obtidas;
+        for (int i = 0; i < t.quantidadeLinhas(); ++i)
+            obtidas << t.texto(i, QStringLiteral("num_comanda")) + QLatin1Char(':') + t.texto(i, QStringLiteral("cod_prod"));
+        QCOMPARE(obtidas, linhas);
+    }
+
+    void condominioLayouts_data()
+    {
+        QTest::addColumn<int>("listar");
+        QTest::addColumn<QString>("golden");
+        QTest::addColumn<QString>("soma");
+        QTest::newRow("analítico") << 0 << QStringLiteral("condominio-analitico.txt")
+                                   << QStringLiteral("Total Geral: +83,70");
+        QTest::newRow("analítico por grupo") << 1 << QStringLiteral("condominio-analitico-grupo.txt")
+                                             << QStringLiteral("Total Geral: +83,70");
+        QTest::newRow("sintético (clientes)") << 2 << QStringLiteral("condominio-sintetico-clientes.txt")
+                                              << QStringLiteral("Total do Apartamento: +43,80");
+        QTest::newRow("sintético (produtos)") << 3 << QStringLiteral("condominio-sintetico-produtos.txt")
+                                              << QStringLiteral("10 +PÃO FRANCÊS +4,000 +13,50 +52,20");
+    }
+    // Every form on its pages: a new date or apartment opens a page in the
+    // analytic form; the product lines sum quantity and amount and show the
+    // last price.
+    void condominioLayouts()
+    {
+        QFETCH(int, listar);
+        QFETCH(QString, golden);
+        QFETCH(QString, soma);
+        test::AdicionaCondominio(*loja);
+        Condominio rel(loja->dm(), LojaRelatorios::impressoEm());
+        Condominio::Filtro f;
+        f.listar = Condominio::Listar(listar);
+        f.dataIni = dia(1);
+        f.dataFin = dia(31);
+        const QString texto = pdf(rel.Relatorio(f), rel.Consulta(f));
+        QVERIFY2(texto.contains(QRegularExpression(soma)), qPrintable(texto));
+        test::comparaGolden(texto, golden, arquivoPdf());
+    }
+
+    void tiposCliente()
+    {
+        test::AdicionaCondominio(*loja);
+        QStringList legendas;
+        for (const Condominio::TipoCliente &t : Condominio::TiposCliente(loja->dm()))
+            legendas << t.legenda();
+        QCOMPARE(legendas, lista({"3-     (APTO 101)", "1-     (APTO 102)", "2-     (COBERTURA 301)"}));
+    }
 
 private:
     std::unique_ptr<LojaRelatorios> loja;

@@ -5,6 +5,8 @@
 #include "MensagensRoteiro.h"
 #include "PainelPesquisa.h"
 #include "VendasMesa.h"
+#include "LancamentosCondominio.h"
+#include "uRelCondominio.h"
 #include "uDMImpressao.h"
 #include "uPesquisaFunc.h"
 #include "uRelAnaliseProdutoMesa.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QTimer>
@@ -345,6 +348,76 @@ for row in ws.iter_rows(min_row=1, max_row=ws.max_row, values_only=True):
         frm.edTermFin->setText(QStringLiteral("x"));
         frm.ToolButton2Click();
         QCOMPARE(caixas.textos(), QStringList{QStringLiteral("'x' não é um valor inteiro válido")});
+        QCOMPARE(previas.size(), 1);
+    }
+    // The apartments' check list; the customer search fills both bounds;
+    // Enter runs along the fields and the last one previews the ticked
+    // apartments only; bad bounds stop with their message.
+    void condominio()
+    {
+        test::AdicionaCondominio(*loja);
+        TFrmRelCondominio frm(loja->dm(), 1, QStringLiteral("PADARIA"));
+        mostra(frm);
+        QVERIFY(!frm.GroupBox4->isVisible());
+        QVERIFY(!frm.RGOrdem->isVisible());
+        QCOMPARE(frm.Listar->quantidade(), 4);
+        QCOMPARE(frm.EdCliIni->text(), QStringLiteral("0"));
+        QCOMPARE(frm.edDataIni->date(), QDate(2026, 2, 13));
+        TCheckComboBox *lista = frm.cxCheckComboBox1;
+        QCOMPARE(lista->Quantidade(), 3);
+        QCOMPARE(lista->itemText(0), QStringLiteral("3-     (APTO 101)"));
+        QCOMPARE(lista->Texto(), QStringLiteral("Todos"));
+        QCOMPARE(lista->placeholderText(), QStringLiteral("Todos"));
+        lista->showPopup();
+        lista->view()->setCurrentIndex(lista->model()->index(2, 0));
+        QTest::keyClick(lista->view(), Qt::Key_Space);
+        lista->view()->setCurrentIndex(lista->model()->index(0, 0));
+        QTest::keyClick(lista->view(), Qt::Key_Space);
+        lista->hidePopup();
+        QCOMPARE(lista->Texto(), QStringLiteral("3-     (APTO 101);2-     (COBERTURA 301)"));
+        QCOMPARE(lista->Codigos(), (QList<int>{3, 2}));
+
+        frm.SpeedButton2->click();
+        QCOMPARE(frm.lbPesquisa->text(), QStringLiteral("Cliente"));
+        QTest::keyClicks(frm.EditPesquisa, QStringLiteral("ma"));
+        QTest::keyClick(frm.EditPesquisa, Qt::Key_Return);
+        QCOMPARE(frm.DBGrid->model()->rowCount(), 1);
+        frm.DBGrid->setCurrentIndex(frm.DBGrid->model()->index(0, 0));
+        frm.DBGridDblClick();
+        QCOMPARE(frm.EdCliIni->text(), QStringLiteral("8"));
+        QCOMPARE(frm.edCliFin->text(), QStringLiteral("8"));
+
+        frm.EdCliIni->setText(QStringLiteral("0"));
+        frm.edCliFin->setText(QStringLiteral("99999"));
+        frm.edDataIni->setDate(QDate(2026, 3, 1));
+        frm.Listar->setItemIndex(3);
+        frm.EdCliIni->setFocus();
+        for (QWidget *proximo : {static_cast<QWidget *>(frm.edCliFin), static_cast<QWidget *>(frm.edDataIni),
+                                 static_cast<QWidget *>(frm.edDataFin)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(proximo == QApplication::focusWidget() || proximo->isAncestorOf(QApplication::focusWidget()));
+        }
+        QVERIFY(previas.isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(previas.size(), 1);
+        // Apartment 3 (customer 8) and the entry without a customer.
+        const QString previa = previas.first();
+        QVERIFY2(previa.contains(QStringLiteral("Tipo: Sintético (Produtos)")), qPrintable(previa));
+        QVERIFY2(previa.contains(QRegularExpression(QStringLiteral("10 +PÃO FRANCÊS +3,000 +13,50 +39,30"))),
+                 qPrintable(previa));
+        QVERIFY2(previa.contains(QRegularExpression(QStringLiteral("Total Geral: +64,80"))), qPrintable(previa));
+
+        const QList<std::pair<QLineEdit *, QString>> ruins{{frm.EdCliIni, QStringLiteral("x")},
+                                                           {frm.edCliFin, QStringLiteral("")}};
+        for (const auto &[campo, texto] : ruins) {
+            MensagensRoteiro caixas;
+            const QString antes = campo->text();
+            campo->setText(texto);
+            frm.ToolButton2Click();
+            QCOMPARE(caixas.textos(),
+                     QStringList{QStringLiteral("'%1' não é um valor inteiro válido").arg(texto)});
+            campo->setText(antes);
+        }
         QCOMPARE(previas.size(), 1);
     }
 };

@@ -36,7 +36,12 @@ private slots:
             QVERIFY(count(dm, "SELECT COUNT(*) FROM PRODUTO WHERE FLG_UNIDADE_VENDA = 'KG'") > 0);
             QCOMPARE(count(dm, "SELECT COUNT(*) FROM DEPARTAMENTO"), 3);
             QCOMPARE(count(dm, "SELECT COUNT(*) FROM PRECO_DIFERENCIADO"), 1);
-            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE CHK_BAIXA = 'F'"), 2);
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE CHK_BAIXA = 'F' AND FLG_TIPO_DOC = 'C'"), 2);
+            // Condominium entries charged to residents of apartments, one without a customer.
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA N JOIN CLIENTE C ON C.COD_CLI = N.COD_CLI AND "
+                               "C.COD_LOJA = N.COD_LOJA JOIN cliente_tipo T ON T.cod_tipo_cli = C.cod_tipo_cli "
+                               "WHERE N.FLG_TIPO_DOC = 'D' AND T.descricao LIKE 'APTO%'"), 5);
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE FLG_TIPO_DOC = 'D' AND COD_CLI IS NULL"), 1);
             QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_TERMINAIS WHERE COD_TERM = 256"), 1);
             // Sold table comandas, and the same sales at the cashier.
             QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE CUPOM IS NOT NULL AND NUM_OCUPANTE > 0"), 23);
