@@ -214,7 +214,7 @@ void fillCondominium(TDMTULMA &dm, const QDate &today, const QList<Product> &pro
                    {2, 0, "", true, false, {{16, 2}}},
                    {1, 5, "ANA PAULA RIBEIRO", false, false, {{1, 1}, {52, 2}}},
                    {1, 6, "CARLOS MENDES", false, true, {{31, 1}}}};
-    int number = 100001;
+    int number = 100011; // after the demo's ordinary quotes
     for (const auto &e : entries) {
         const QDate day = today.addDays(-e.daysAgo);
         const QDateTime at(day, QTime(9 + number % 8, 15));

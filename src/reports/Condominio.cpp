@@ -30,9 +30,7 @@ TabelaDados Condominio::Consulta(const Filtro &f) const
     // would list every item twice).
     QString sql = QStringLiteral(
         "SELECT CN.num_comanda, CN.documento, CI.cod_vend, CN.cod_cli, CN.contato AS cli, CN.data, CN.hora, "
-        "CI.num_item, CI.cod_prod, "
-        "(SELECT MIN(P.descricao) FROM PRODUTO P WHERE P.cod_prod = CI.cod_prod) AS descricao, "
-        "CI.vlr_qtde, CI.vlr_preco, CI.vlr_total, CN.chk_baixa AS nota_baixa, CN.chk_cancelado AS nota_cancelado, "
+        "CI.num_item, CI.cod_prod, CI.vlr_qtde, CI.vlr_preco, CI.vlr_total, CN.chk_baixa AS nota_baixa, CN.chk_cancelado AS nota_cancelado, "
         "C.cod_tipo_cli, T.descricao AS cod_tipo_desc "
         "FROM CMD_NOTA CN INNER JOIN CMD_ITEM CI ON CN.documento = CI.documento "
         "LEFT JOIN CLIENTE C ON C.cod_cli = CN.cod_cli AND C.cod_loja = CN.cod_loja "
@@ -74,6 +72,7 @@ TabelaDados Condominio::Consulta(const Filtro &f) const
     }
     ResultadoSql q = m_dm.ExecutaSQL_2(sql, binds);
     TabelaDados t = TabelaDados::de(q);
+    AdicionaNomes(m_dm, t, QStringLiteral("cod_prod"), NomesDe::Produtos, QStringLiteral("descricao"));
     t.adicionarColuna(QStringLiteral("baixado"), [](const TabelaDados &d, int i) {
         return QVariant(SimNao(d.valor(i, QStringLiteral("nota_baixa"))));
     });

@@ -39,6 +39,17 @@ enum class BuscaNomes
 };
 TabelaDados PesquisaNomes(TDMTULMA &dm, int codLoja, BuscaNomes busca, const QString &texto);
 
+// The names of the codes in column `codigo` of the rows, as a new column
+// `coluna`: the product's description (`PRODUTO`) or the employee's name
+// (`FUNCIONARIO`), the least of the stores that have the code, empty for
+// an unknown code. Each distinct code is read once, whatever its rows.
+enum class NomesDe
+{
+    Produtos,
+    Funcionarios
+};
+void AdicionaNomes(TDMTULMA &dm, TabelaDados &t, const QString &codigo, NomesDe tabela, const QString &coluna);
+
 // The station folder, where exports are written.
 void DefinirPastaRelatorios(const QString &pasta);
 QString PastaRelatorios();

@@ -16,10 +16,8 @@ TabelaDados Terminais::Consulta(const Filtro &f) const
         analitico
             ? QStringLiteral(
                   "SELECT CN.num_comanda, CI.cod_vend, "
-                  "(SELECT MIN(F.nome) FROM FUNCIONARIO F WHERE F.cod_func = CI.cod_vend) AS func, "
                   "CN.cod_cli, CN.contato AS cli, CI.terminal, CT.cod_term, CT.descricao AS desc_term, CN.data, "
                   "CN.hora AS cnhora, CI.hora, CI.num_item, CI.cod_prod, "
-                  "(SELECT MIN(P.descricao) FROM PRODUTO P WHERE P.cod_prod = CI.cod_prod) AS descricao, "
                   "CI.vlr_qtde, CI.vlr_preco, CI.vlr_total, CI.chk_baixa AS flag_baixa, "
                   "CI.chk_cancelado AS flag_cancelado "
                   "FROM CMD_NOTA CN INNER JOIN CMD_ITEM CI ON CN.documento = CI.documento "
@@ -52,6 +50,11 @@ TabelaDados Terminais::Consulta(const Filtro &f) const
     ResultadoSql q = m_dm.ExecutaSQL_2(sql, {InicioDoDia(f.dataIni), InicioDoDia(f.dataFin.addDays(1)), f.funcIni,
                                              f.funcFin, f.termIni, f.termFin});
     TabelaDados t = TabelaDados::de(q);
+    if (analitico) {
+        // The names once per seller and product, not once per item.
+        AdicionaNomes(m_dm, t, QStringLiteral("cod_vend"), NomesDe::Funcionarios, QStringLiteral("func"));
+        AdicionaNomes(m_dm, t, QStringLiteral("cod_prod"), NomesDe::Produtos, QStringLiteral("descricao"));
+    }
     t.adicionarColuna(QStringLiteral("baixado"), [](const TabelaDados &d, int i) {
         return QVariant(SimNao(d.valor(i, QStringLiteral("flag_baixa"))));
     });
