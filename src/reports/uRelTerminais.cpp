@@ -91,10 +91,12 @@ TFrmRelTerminais::TFrmRelTerminais(TDMTULMA &dm, int codLoja, QString rsocial, Q
     auto *l = new QVBoxLayout(filtros);
     while (Corpo()->count() > 0) {
         QLayoutItem *item = Corpo()->takeAt(0);
+        if (QLayout *sub = item->layout()) {
+            l->addLayout(sub); // the item is the layout itself: it moves, it is not deleted
+            continue;
+        }
         if (item->widget())
             l->addWidget(item->widget());
-        else if (item->layout())
-            l->addLayout(item->layout());
         delete item;
     }
     Abas->addTab(filtros, QStringLiteral("Filtros"));

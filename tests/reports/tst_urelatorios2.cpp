@@ -314,6 +314,12 @@ for row in ws.iter_rows(min_row=1, max_row=ws.max_row, values_only=True):
         QCOMPARE(frm.edDataIni->date(), QDate(2026, 2, 13));
         QCOMPARE(frm.edTermFin->text(), QStringLiteral("99999"));
         mostra(frm);
+        // The option groups are laid out under the period, on the filters tab.
+        for (QWidget *grupo : {static_cast<QWidget *>(frm.Listar), static_cast<QWidget *>(frm.Filtrar)}) {
+            QVERIFY(grupo->isVisible());
+            QVERIFY(grupo->mapTo(&frm, QPoint(0, 0)).y() > frm.GroupBox1->mapTo(&frm, QPoint(0, 0)).y());
+            QVERIFY(grupo->height() >= grupo->sizeHint().height());
+        }
         frm.SpeedButton2->click();
         QVERIFY(frm.pnPesquisa->isVisible());
         QTest::keyClicks(frm.pnPesquisa->EditPesquisa, QStringLiteral("sa"));
