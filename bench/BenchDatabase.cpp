@@ -72,6 +72,8 @@ enum Salt : int
     SaltDuration,
     SaltHouseNumber,
     SaltShopStock,
+    SaltCouponDeleted,
+    SaltSaleDeleted,
 };
 
 quint64 splitmix(quint64 z)
@@ -327,7 +329,8 @@ const QStringList ItemNotes = {QStringLiteral("SEM CEBOLA"), QStringLiteral("BEM
 
 // The tables the history goes into, whose indexes are built after the load.
 const QStringList LoadedTables = {QStringLiteral("CMD_NOTA"), QStringLiteral("CMD_ITEM"),
-                                  QStringLiteral("PRODUTO"), QStringLiteral("CART_BLOQUEIO")};
+                                  QStringLiteral("PRODUTO"), QStringLiteral("CART_BLOQUEIO"),
+                                  QStringLiteral("vnd_item")};
 
 qint64 count(TDMTULMA &dm, const QString &table)
 {
@@ -370,9 +373,11 @@ public:
         load(QStringLiteral("CMD_NOTA (open)"), openHeaders());
         load(QStringLiteral("CMD_ITEM (open)"), items(true));
         renumberItems();
+        loadSales();
 
         for (const auto &[table, column] : {std::pair{"CMD_NOTA", "DOCUMENTO"},
-                                            std::pair{"CMD_ITEM", "AUTONUM"}, std::pair{"SENHA", "ID_SENHA"}})
+                                            std::pair{"CMD_ITEM", "AUTONUM"}, std::pair{"SENHA", "ID_SENHA"},
+                                            std::pair{"vnd_item", "id_vnd_item"}})
             for (const QString &s : m_sql->continueIdentity(QLatin1String(table), QLatin1String(column)))
                 m_dm.ExecutaSQL(s);
         for (const QString &s : m_sql->endBulkLoad())
@@ -416,7 +421,26 @@ private:
         m_log(QStringLiteral("  item numbers: %1 ms").arg(timer.elapsed()));
     }
 
-    void load(const QString &what, const Insert &insert)
+    // The cashier's sales: every sold history document is a receipt of the
+    // same number, its non-cancelled items the receipt's items; one receipt
+    // in 200 and one item in 100 deleted at the cashier.
+    void loadSales()
+    {
+        load(QStringLiteral("vnd_nota"),
+             QStringLiteral("INSERT INTO vnd_nota (cod_vnd_nota, chk_cupom_excluido) SELECT DOCUMENTO, %1 "
+                            "FROM CMD_NOTA WHERE CUPOM IS NOT NULL")
+                 .arg(Expr::flag(QStringLiteral("%1 = 0").arg(m_e.pick(QStringLiteral("CAST(DOCUMENTO AS BIGINT)"), SaltCouponDeleted, 200)))));
+        load(QStringLiteral("vnd_item"),
+             QStringLiteral("INSERT INTO vnd_item (id_vnd_item, cod_vnd_nota, cod_prod, cod_func, qtde_saida, "
+                            "vlr_preco_total, data_saida, hora_saida, chk_excluido) "
+                            "SELECT I.AUTONUM, I.DOCUMENTO, I.COD_PROD, I.COD_VEND, I.VLR_QTDE, I.VLR_TOTAL, I.DATA, "
+                            "I.HORA, %1 FROM CMD_ITEM I INNER JOIN CMD_NOTA N ON N.DOCUMENTO = I.DOCUMENTO "
+                            "WHERE N.CUPOM IS NOT NULL AND I.CHK_CANCELADO = 'F'")
+                 .arg(Expr::flag(QStringLiteral("%1 = 0").arg(m_e.pick(QStringLiteral("CAST(I.AUTONUM AS BIGINT)"), SaltSaleDeleted, 100)))));
+    }
+
+    void load(const QString &what, const Insert &insert) { load(what, insert.sql()); }
+    void load(const QString &what, const QString &statement)
     {
         QElapsedTimer timer;
         timer.start();
@@ -425,7 +449,7 @@ private:
         if (!db.transaction())
             throw Error(QStringLiteral("bench database: no transaction for %1").arg(what));
         try {
-            ResultadoSql q = m_dm.ExecutaSQL_2(insert.sql());
+            ResultadoSql q = m_dm.ExecutaSQL_2(statement);
             rows = q.numRowsAffected();
             q.finish();
         } catch (const Error &e) {

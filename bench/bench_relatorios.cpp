@@ -1,7 +1,8 @@
 // The reports on the generated shop: each report's query for the last month
 // of the history, laid out, and its first page drawn (what the preview shows
-// first). Goal: at most 1 s per report on every engine. And the spreadsheet
-// export of 100,000 rows: at most 3 s.
+// first). Goal: at most 1 s per report on every engine, 3 s for the
+// productivity of a whole year. And the spreadsheet export of 100,000 rows:
+// at most 3 s.
 //
 // QUELVO_BENCH_SIZE (full, small), QUELVO_BENCH_SEED and QUELVO_BENCH_DATA
 // choose the cached database; QUELVO_BENCH_PG_* or QUELVO_TEST_PG_* the server.
@@ -11,6 +12,10 @@
 #include "Error.h"
 #include "Exportacao.h"
 #include "Orcamentos.h"
+#include "ProdutividadeFuncionario.h"
+#include "ProdutosVendidos.h"
+#include "RelatoriosMesa.h"
+#include "Terminais.h"
 #include "RastreamentoComanda.h"
 #include "uDMTULMA.h"
 
@@ -40,6 +45,7 @@ void note(const QString &line)
 }
 
 constexpr double MetaMs = 1000;
+constexpr double MetaAnoMs = 3000;
 constexpr double MetaXlsxMs = 3000;
 
 struct Engine
@@ -203,6 +209,46 @@ int main(int argc, char **argv)
                                    return RelatorioMontado{r.Consulta(f), r.Relatorio(f)};
                                });
 
+    const auto produtividade = [=](const QDate &de) {
+        return [=](TDMTULMA &dm) {
+            ProdutividadeFuncionario r(dm, QStringLiteral("LOJA"), agora);
+            return RelatorioMontado{r.Consulta(1, 1, 99999999, de, fim), r.Relatorio()};
+        };
+    };
+    todos.emplace_back(QStringLiteral("produtividade"), produtividade(inicio));
+    todos.emplace_back(QStringLiteral("produtividade-ano"), produtividade(fim.addDays(-364)));
+    todos.emplace_back(QStringLiteral("ticket-medio"), [=](TDMTULMA &dm) {
+        RelatoriosMesa r(dm, QStringLiteral("LOJA"), agora);
+        return RelatorioMontado{r.TicketMedio(1, 99999999, inicio, fim), r.RelatorioTicketMedio()};
+    });
+    todos.emplace_back(QStringLiteral("analise-produto"), [=](TDMTULMA &dm) {
+        RelatoriosMesa r(dm, QStringLiteral("LOJA"), agora);
+        return RelatorioMontado{r.AnaliseProduto(1, inicio, fim), r.RelatorioAnaliseProduto()};
+    });
+    for (int listar = 0; listar < 2; ++listar)
+        todos.emplace_back(QStringLiteral("terminais-%1").arg(listar), [=](TDMTULMA &dm) {
+            Terminais::Filtro f;
+            f.listar = Terminais::Listar(listar);
+            f.dataIni = inicio;
+            f.dataFin = fim;
+            Terminais r(dm, agora);
+            return RelatorioMontado{r.Consulta(f), r.Relatorio(f)};
+        });
+    // No page: the conference's rows and its text, on a plain page.
+    for (int listar = 0; listar < 3; ++listar)
+        todos.emplace_back(QStringLiteral("produtos-vendidos-%1").arg(listar), [=](TDMTULMA &dm) {
+            ProdutosVendidos::Filtro f{ProdutosVendidos::Listar(listar), inicio, fim, 1, 9999, QTime(0, 0),
+                                       QTime(23, 59, 59)};
+            TabelaDados t = ProdutosVendidos(dm, 1).Consulta(f);
+            TabelaDados linhas({QStringLiteral("L")});
+            for (const QString &l : ProdutosVendidos::Texto(f, t))
+                linhas.adicionar({l});
+            RelatorioBandas r;
+            r.detalhe = Banda(4);
+            r.detalhe.campo(0, 0, 100, 4, QStringLiteral("L"), fonteCourier(8));
+            return RelatorioMontado{linhas, r};
+        });
+
     std::vector<std::string> chaves;
     for (const auto &e : engines)
         for (const auto &[nome, relatorio] : todos) {
@@ -227,8 +273,9 @@ int main(int argc, char **argv)
         if (!m.vezes)
             continue;
         const double media = m.somaMs / m.vezes;
+        const double meta = c.find("produtividade-ano") != std::string::npos ? MetaAnoMs : MetaMs;
         std::printf("  %-36s %7lld rows  mean %8.1f ms  max %8.1f ms%s\n", c.c_str(),
-                    static_cast<long long>(m.linhas), media, m.maxMs, m.maxMs > MetaMs ? "  OVER GOAL" : "");
+                    static_cast<long long>(m.linhas), media, m.maxMs, m.maxMs > meta ? "  OVER GOAL" : "");
     }
     const Medida &x = g_medidas["xlsx/100000"];
     if (x.vezes)

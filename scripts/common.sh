@@ -9,7 +9,7 @@ RUN_PACKAGES=(build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   unixodbc tdsodbc libbenchmark-dev sqlite3 libsqlite3-dev libpq-dev
   qt6-serialport-dev libcups2-dev libzint-dev libxlsxwriter-dev fonts-liberation
-  libfprint-2-dev libglib2.0-dev)
+  libfprint-2-dev libglib2.0-dev qt6-charts-dev libqt6opengl6-dev)
 # And what the test suite needs on top.
 TEST_PACKAGES=(postgresql socat cups zbar-tools poppler-utils python3-openpyxl)
 # Node.js and npm for the T-SQL parsers of the tests, from Debian when the

@@ -123,6 +123,128 @@ QString money(qint64 cents)
     return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 
+// The last six days of the shop, today's morning included: comandas served
+// at tables, settled by the cashier (receipt number set) and sold again in
+// the cashier's own sales tables; a few items and one comanda cancelled, one
+// sold item and one receipt deleted at the cashier.
+void fillSales(TDMTULMA &dm, const QDate &today, const QList<Product> &products)
+{
+    auto sql = [&](const char *text, const QVariantList &binds = {}) { dm.ExecutaSQL(QLatin1String(text), binds); };
+    sql("INSERT INTO CMD_TERMINAIS (COD_TERM, DESCRICAO, COD_LOJA, COD_IMPRESSAO, CHK_ATIVO) "
+        "VALUES (257, 'SALAO', 1, 1, 'T')");
+    int cupom = 5000, sale = 0;
+    for (int k = 5; k >= 0; --k) {
+        const QDate day = today.addDays(-k);
+        for (int c = 0; c < 4; ++c) {
+            const int n = (5 - k) * 4 + c; // 0.. in time order
+            const int number = 100 + n;
+            const QDateTime opened(day, QTime(8 + c, 10 * (k % 3)));
+            const bool cancelled = n == 9;
+            const int seller = 1 + (n + c) % 4;
+            ResultadoSql h = dm.ExecutaSQL_2(
+                dm.dialect().insertReturningIdentity(
+                    QStringLiteral("CMD_NOTA"),
+                    QStringList{QStringLiteral("NUM_COMANDA"), QStringLiteral("FLG_TIPO_DOC"), QStringLiteral("COD_LOJA"),
+                                QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("HORA_FINAL"),
+                                QStringLiteral("CHK_BAIXA"), QStringLiteral("CHK_CANCELADO"), QStringLiteral("COD_FUNC"),
+                                QStringLiteral("MESA"), QStringLiteral("NUM_OCUPANTE"), QStringLiteral("COO"),
+                                QStringLiteral("CUPOM")},
+                    QStringLiteral("DOCUMENTO")),
+                {number, QStringLiteral("C"), 1, day.startOfDay(), opened, opened.addSecs(3600), QStringLiteral("T"),
+                 cancelled ? QStringLiteral("T") : QStringLiteral("F"), seller, 1 + n % 6, 1 + (n * 3) % 5,
+                 cancelled ? QVariant() : QVariant(cupom), cancelled ? QVariant() : QVariant(cupom)});
+            const int documento = h.next() ? h.value(0).toInt() : 0;
+            if (!cancelled)
+                sql("INSERT INTO vnd_nota (cod_vnd_nota, chk_cupom_excluido) VALUES (?, ?)",
+                    {cupom, cupom == 5013 ? QStringLiteral("T") : QStringLiteral("F")});
+            const int lines = 2 + n % 4;
+            for (int i = 0; i < lines; ++i) {
+                const int product = 1 + (n * 7 + i * 13) % int(products.size());
+                const int qty = 1 + (n + i) % 3;
+                const int cents = products.at(product - 1).priceCents;
+                const bool itemCancelled = cancelled || (n + i) % 11 == 0;
+                const QDateTime at = opened.addSecs(300 * i);
+                const int attendant = i == 0 ? seller : 1 + (seller + i) % 4;
+                sql("INSERT INTO CMD_ITEM (DOCUMENTO, NUM_COMANDA, NUM_ITEM, COD_LOJA, COD_PROD, VLR_QTDE, VLR_PRECO, "
+                    "VLR_TOTAL, ACRESCIMO, DATA, HORA, COD_VEND, FLG_STATUS, CHK_BAIXA, CHK_CANCELADO, COD_FUN_CANC, "
+                    "TERMINAL, STS_IMP_ITENS) VALUES (?, ?, ?, 1, ?, ?, ?, ?, 0, ?, ?, ?, 'N', 'T', ?, ?, ?, 'T')",
+                    {documento, number, i + 1, product, qty, money(cents), money(cents * qty), day.startOfDay(), at,
+                     attendant, itemCancelled ? QStringLiteral("T") : QStringLiteral("F"),
+                     itemCancelled ? QVariant(4) : QVariant(QMetaType::fromType<int>()), i % 2 ? 257 : 256});
+                if (!cancelled && !itemCancelled)
+                    sql("INSERT INTO vnd_item (cod_vnd_nota, cod_prod, cod_func, qtde_saida, vlr_preco_total, "
+                        "data_saida, hora_saida, chk_excluido) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                        {cupom, product, attendant, qty, money(cents * qty), day.startOfDay(), at.addSecs(3600),
+                         ++sale % 17 == 0 ? QStringLiteral("T") : QStringLiteral("F")});
+            }
+            if (!cancelled)
+                ++cupom;
+        }
+    }
+}
+
+// Condominium mode: customer types stand for apartments and quotes for the
+// entries charged to them. Three apartments with a resident each and a few
+// entries of the last days (settled, open, one cancelled, one without a
+// customer).
+void fillCondominium(TDMTULMA &dm, const QDate &today, const QList<Product> &products)
+{
+    auto sql = [&](const char *text, const QVariantList &binds = {}) { dm.ExecutaSQL(QLatin1String(text), binds); };
+    sql("INSERT INTO cliente_tipo (cod_tipo_cli, descricao) VALUES (3, 'APTO 101'), (4, 'APTO 102'), (5, 'APTO 201')");
+    const struct
+    {
+        int code;
+        const char *name;
+        int apartment;
+    } residents[] = {{5, "ANA PAULA RIBEIRO", 3}, {6, "CARLOS MENDES", 4}, {7, "LUCIA FERRAZ", 5}};
+    for (const auto &r : residents)
+        sql("INSERT INTO CLIENTE (COD_CLI, COD_LOJA, NOME, CHK_ATIVO, CHK_CADERNETA, cod_tipo_cli) "
+            "VALUES (?, 1, ?, 'T', 'F', ?)",
+            {r.code, QLatin1String(r.name), r.apartment});
+    const struct
+    {
+        int daysAgo;
+        int customer; // 0: none
+        const char *name;
+        bool settled;
+        bool cancelled;
+        QList<QPair<int, int>> items; // product, quantity
+    } entries[] = {{3, 5, "ANA PAULA RIBEIRO", true, false, {{1, 2}, {16, 1}}},
+                   {3, 6, "CARLOS MENDES", false, false, {{31, 3}}},
+                   {2, 7, "LUCIA FERRAZ", false, false, {{41, 1}, {1, 1}}},
+                   {2, 0, "", true, false, {{16, 2}}},
+                   {1, 5, "ANA PAULA RIBEIRO", false, false, {{1, 1}, {52, 2}}},
+                   {1, 6, "CARLOS MENDES", false, true, {{31, 1}}}};
+    int number = 100011; // after the demo's ordinary quotes
+    for (const auto &e : entries) {
+        const QDate day = today.addDays(-e.daysAgo);
+        const QDateTime at(day, QTime(9 + number % 8, 15));
+        ResultadoSql h = dm.ExecutaSQL_2(
+            dm.dialect().insertReturningIdentity(
+                QStringLiteral("CMD_NOTA"),
+                QStringList{QStringLiteral("NUM_COMANDA"), QStringLiteral("FLG_TIPO_DOC"), QStringLiteral("COD_LOJA"),
+                            QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("HORA_FINAL"),
+                            QStringLiteral("CHK_BAIXA"), QStringLiteral("CHK_CANCELADO"), QStringLiteral("COD_FUNC"),
+                            QStringLiteral("COD_CLI"), QStringLiteral("CONTATO")},
+                QStringLiteral("DOCUMENTO")),
+            {number, QStringLiteral("D"), 1, day.startOfDay(), at, at.addSecs(600),
+             e.settled ? QStringLiteral("T") : QStringLiteral("F"), e.cancelled ? QStringLiteral("T") : QStringLiteral("F"),
+             1, e.customer ? QVariant(e.customer) : QVariant(QMetaType::fromType<int>()), QLatin1String(e.name)});
+        const int documento = h.next() ? h.value(0).toInt() : 0;
+        int item = 0;
+        for (const auto &[product, qty] : e.items) {
+            const int cents = products.at(product - 1).priceCents;
+            sql("INSERT INTO CMD_ITEM (DOCUMENTO, NUM_COMANDA, NUM_ITEM, COD_LOJA, COD_PROD, VLR_QTDE, VLR_PRECO, "
+                "VLR_TOTAL, ACRESCIMO, DATA, HORA, COD_VEND, FLG_STATUS, CHK_BAIXA, CHK_CANCELADO, TERMINAL) "
+                "VALUES (?, ?, ?, 1, ?, ?, ?, ?, 0, ?, ?, 1, 'N', ?, ?, 256)",
+                {documento, number, ++item, product, qty, money(cents), money(cents * qty), day.startOfDay(),
+                 at.addSecs(60 * item), e.settled ? QStringLiteral("T") : QStringLiteral("F"),
+                 e.cancelled ? QStringLiteral("T") : QStringLiteral("F")});
+        }
+        ++number;
+    }
+}
+
 } // namespace
 
 DemoShop::DemoShop(QString folder, QDate today) : m_folder(std::move(folder)), m_today(today) {}
@@ -421,6 +543,8 @@ void DemoShop::fillDatabase() const
                  i.cancelled ? QVariant(3) : QVariant(QMetaType::fromType<int>())});
         }
     }
+    fillSales(dm, m_today, products);
+    fillCondominium(dm, m_today, products);
     if (!db.commit())
         throw Error(QStringLiteral("Não foi possível gravar a loja de demonstração"));
 }

@@ -16,9 +16,15 @@
 #include "uManutencaoPrecoKit.h"
 #include "uRelCancelamentos.h"
 #include "uRelComandasAbertas.h"
+#include "uRelCondominio.h"
 #include "uRelKit.h"
 #include "uRelOrcamento.h"
 #include "uRelRastreamentoComanda.h"
+#include "uRelAnaliseProdutoMesa.h"
+#include "uRelProdutFunc.h"
+#include "uRelProdutosVendidos.h"
+#include "uRelTerminais.h"
+#include "uRelTicketMedioMesa.h"
 #include "uCadTerminal.h"
 #include "uClassificaLista.h"
 #include "unObsCmd.h"
@@ -206,10 +212,16 @@ void TfrmQuelvo::criaMenu()
         janela->show();
     });
     ligar("Kit1", [this] { abrirRelatorio<TFrmRelKit>(); });
-    for (const char *nome : {"erminais2",
-                             "RelatriodoCondomnio1", "RelatriodeTicketmdioporMesa1", "AnlisedeProdutoPorMesa1",
-                             "ProdutosVendidos1"})
-        ligar(nome, [this] { naoDisponivel(); });
+    ligar("erminais2", [this] { abrirRelatorio<TFrmRelTerminais>(); });
+    ligar("RelatriodeTicketmdioporMesa1", [this] { abrirRelatorio<TfrmuRelTicketMedioMesa>(); });
+    ligar("AnlisedeProdutoPorMesa1", [this] { abrirRelatorio<TFrmRelAnaliseProdutoMesa>(); });
+    ligar("ProdutosVendidos1", [this] {
+        if (bancoDisponivel() && TDMImpressao::instance()) {
+            TFrmRelProdutosVendidos janela(*m_dm, CODLOJA, *TDMImpressao::instance(), this);
+            janela.exec();
+        }
+    });
+    ligar("RelatriodoCondomnio1", [this] { abrirRelatorio<TFrmRelCondominio>(); });
 }
 
 bool TfrmQuelvo::FormCreate(const QString &token, const QDate &hoje)
@@ -395,11 +407,6 @@ bool TfrmQuelvo::clienteCompleto() const
     return atendimento.CliCompleto;
 }
 
-void TfrmQuelvo::naoDisponivel()
-{
-    MensagemAtencao(QStringLiteral("Esta tela ainda não está disponível nesta versão do Quelvo."));
-}
-
 void TfrmQuelvo::closeEvent(QCloseEvent *e)
 {
     // Each child may refuse (a record being edited).
@@ -555,7 +562,7 @@ void TfrmQuelvo::ProdutividadeClick()
     if (bancoDisponivel() &&
         IdentificaFuncionario(*m_dm, CODLOJA, ConfigGeral, QStringLiteral(" Senha de Funcionário"), true, QString(),
                               &funcionario))
-        naoDisponivel(); // the productivity report comes with the reports
+        abrirRelatorio<TfrmRelProdutFunc>();
 }
 
 } // namespace quelvo

@@ -69,7 +69,6 @@ private:
     void FormActivate();
     void HabilitaMenus();
     void aplicaMenu();
-    void naoDisponivel();
     void abrirPainelSenha();
     void fecharPainelSenha();
     bool bancoDisponivel();

@@ -216,6 +216,15 @@ const QList<Index> &indexes()
         {QStringLiteral("IX_CMD_NOTA_DATA"), QStringLiteral("CMD_NOTA"), keys({"DATA", "FLG_TIPO_DOC"})},
         // The kit price check reads the permanent kits of a store.
         {QStringLiteral("IX_CMD_NOTA_TIPO"), QStringLiteral("CMD_NOTA"), keys({"FLG_TIPO_DOC", "COD_LOJA", "DOCUMENTO"})},
+        // The productivity of a period counts the items by date and seller;
+        // the product analysis reads one product's items.
+        // The store first: with the store bound and the period a range, no
+        // planner prefers the comanda index, which starts with the store too.
+        {QStringLiteral("IX_CMD_ITEM_LOJA_DATA"), QStringLiteral("CMD_ITEM"),
+         keys({"COD_LOJA", "DATA", "COD_VEND", "CHK_CANCELADO", "DOCUMENTO"})},
+        {QStringLiteral("IX_CMD_ITEM_PRODUTO"), QStringLiteral("CMD_ITEM"), keys({"COD_PROD", "DATA"})},
+        // The products sold of a period, from the cashier's sales.
+        {QStringLiteral("IX_VND_ITEM_DATA"), QStringLiteral("vnd_item"), keys({"data_saida", "cod_func"})},
         {QStringLiteral("IX_PRODUTO_BARRAS"), QStringLiteral("PRODUTO"), keys({"CODIGO_BARRAS"})},
         {QStringLiteral("IX_PRODUTO_EMBALAGEM"), QStringLiteral("PRODUTO"), keys({"BARRAS_EMBALAGEM"})},
         // The product search in description order: the first rows of a common

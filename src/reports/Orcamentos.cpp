@@ -18,24 +18,7 @@ TabelaDados Orcamentos::Consulta(const Filtro &f) const
         "CI.vlr_qtde, CI.vlr_preco, CI.vlr_total, CN.chk_baixa AS nota_baixa, CN.chk_cancelado AS "
         "nota_cancelado "
         "FROM CMD_NOTA CN INNER JOIN CMD_ITEM CI ON CN.documento = CI.documento ");
-    const QString itemAtivo = QStringLiteral("((CI.chk_cancelado <> 'T') OR (CI.chk_cancelado IS NULL)) ");
-    const QString notaAtiva =
-        QStringLiteral("AND ((CN.chk_cancelado <> 'T') OR (CN.chk_cancelado IS NULL)) ");
-    switch (f.filtrar) {
-    case Filtrar::BaixadosAbertos:
-        sql += QStringLiteral("WHERE ") + itemAtivo + notaAtiva;
-        break;
-    case Filtrar::ApenasAbertos:
-        sql += QStringLiteral("WHERE ") + itemAtivo +
-               QStringLiteral("AND ((CN.chk_baixa <> 'T') OR (CN.chk_baixa IS NULL)) ") + notaAtiva;
-        break;
-    case Filtrar::ApenasBaixados:
-        sql += QStringLiteral("WHERE ") + itemAtivo + QStringLiteral("AND (CN.chk_baixa = 'T') ") + notaAtiva;
-        break;
-    case Filtrar::Cancelados:
-        sql += QStringLiteral("WHERE (CN.chk_cancelado = 'T') ");
-        break;
-    }
+    sql += CondicaoEstado(f.filtrar, QStringLiteral("CN"));
     sql += QStringLiteral("AND (CN.flg_tipo_doc = 'D') AND (CN.data >= ? AND CN.data < ?) "
                           "AND (CI.cod_vend BETWEEN ? AND ?) AND ((CN.cod_cli BETWEEN ? AND ?) ");
     sql += f.textoCliIni == QLatin1String("0") ? QStringLiteral("OR (CN.cod_cli IS NULL)) ")
@@ -279,23 +262,27 @@ RelatorioBandas Orcamentos::Relatorio(const Filtro &f) const
     return r;
 }
 
+QString Orcamentos::CondicaoEstado(Filtrar filtrar, const QString &canceladoEm)
+{
+    const QString itemAtivo = QStringLiteral("((CI.chk_cancelado <> 'T') OR (CI.chk_cancelado IS NULL)) ");
+    const QString notaAtiva = QStringLiteral("AND ((CN.chk_cancelado <> 'T') OR (CN.chk_cancelado IS NULL)) ");
+    switch (filtrar) {
+    case Filtrar::BaixadosAbertos:
+        break;
+    case Filtrar::ApenasAbertos:
+        return QStringLiteral("WHERE ") + itemAtivo +
+               QStringLiteral("AND ((CN.chk_baixa <> 'T') OR (CN.chk_baixa IS NULL)) ") + notaAtiva;
+    case Filtrar::ApenasBaixados:
+        return QStringLiteral("WHERE ") + itemAtivo + QStringLiteral("AND (CN.chk_baixa = 'T') ") + notaAtiva;
+    case Filtrar::Cancelados:
+        return QStringLiteral("WHERE (%1.chk_cancelado = 'T') ").arg(canceladoEm);
+    }
+    return QStringLiteral("WHERE ") + itemAtivo + notaAtiva;
+}
+
 TabelaDados Orcamentos::Pesquisa(TDMTULMA &dm, int codLoja, bool clientes, const QString &texto)
 {
-    QString sql =
-        clientes
-            ? QStringLiteral(
-                  "SELECT COD_CLI AS COD_FUNC, NOME FROM CLIENTE WHERE CHK_ATIVO = 'T' AND COD_LOJA = ?")
-            : QStringLiteral("SELECT COD_FUNC, NOME FROM FUNCIONARIO WHERE CHK_ATIVO = 'T' AND COD_LOJA = ?");
-    QVariantList binds{codLoja};
-    if (!texto.isEmpty()) {
-        sql += QStringLiteral(" AND ") + dm.dialect().foldCase(QStringLiteral("NOME")) +
-               QStringLiteral(" LIKE ?") + Dialect::likeEscape();
-        binds << Dialect::escapeLike(texto) + QLatin1Char('%');
-    }
-    sql += QStringLiteral(" ORDER BY NOME, 1");
-    ResultadoSql q = dm.ExecutaSQL_2(sql, binds);
-    TabelaDados t = TabelaDados::de(q);
-    return t;
+    return PesquisaNomes(dm, codLoja, clientes ? BuscaNomes::Clientes : BuscaNomes::Funcionarios, texto);
 }
 
 } // namespace quelvo

@@ -57,6 +57,10 @@ public:
     // The report of the grouping and the form chosen.
     RelatorioBandas Relatorio(const Filtro &f) const;
 
+    // The WHERE of a state filter over CMD_NOTA CN and CMD_ITEM CI; with
+    // "Cancelados" the rows whose CN or CI (canceladoEm) is cancelled.
+    static QString CondicaoEstado(Filtrar filtrar, const QString &canceladoEm);
+
     // The search of the panel: active sellers (or customers) of the store
     // whose name begins with the text (already in capitals); every one when
     // it is empty. Columns COD_FUNC and NOME.

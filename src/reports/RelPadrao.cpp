@@ -1,5 +1,8 @@
 #include "RelPadrao.h"
 
+#include <QHash>
+#include <QSet>
+
 #include "Error.h"
 #include "Mensagens.h"
 #include "Schema.h"
@@ -23,6 +26,72 @@ QString &pastaAtual()
 void DefinirSaidaRelatorio(SaidaRelatorio saida)
 {
     saidaAtual() = std::move(saida);
+}
+
+void AdicionaNomes(TDMTULMA &dm, TabelaDados &t, const QString &codigo, NomesDe tabela, const QString &coluna)
+{
+    const QString base = tabela == NomesDe::Produtos
+                             ? QStringLiteral("SELECT COD_PROD, MIN(DESCRICAO) FROM PRODUTO WHERE COD_PROD IN (")
+                             : QStringLiteral("SELECT COD_FUNC, MIN(NOME) FROM FUNCIONARIO WHERE COD_FUNC IN (");
+    const QString fim = tabela == NomesDe::Produtos ? QStringLiteral(") GROUP BY COD_PROD")
+                                                    : QStringLiteral(") GROUP BY COD_FUNC");
+    const int c = t.coluna(codigo);
+    QList<qint64> codigos;
+    {
+        QSet<qint64> vistos;
+        for (int i = 0; i < t.quantidadeLinhas(); ++i) {
+            const QVariant v = t.valor(i, c);
+            if (!v.isNull() && !vistos.contains(v.toLongLong())) {
+                vistos.insert(v.toLongLong());
+                codigos << v.toLongLong();
+            }
+        }
+    }
+    QHash<qint64, QVariant> nomes; // a code without a name: NULL, as a missing row
+    constexpr qsizetype Lote = 500; // bound values per statement
+    for (qsizetype de = 0; de < codigos.size(); de += Lote) {
+        QVariantList binds;
+        QStringList marcas;
+        for (qsizetype i = de; i < qMin(codigos.size(), de + Lote); ++i) {
+            binds << codigos.at(i);
+            marcas << QStringLiteral("?");
+        }
+        ResultadoSql q = dm.ExecutaSQL_2(base + marcas.join(QLatin1Char(',')) + fim, binds);
+        while (q.next())
+            nomes.insert(q.value(0).toLongLong(), q.value(1));
+    }
+    t.adicionarColuna(coluna, [&nomes, c](const TabelaDados &d, int i) {
+        const QVariant v = d.valor(i, c);
+        const QVariant nulo(QMetaType::fromType<QString>());
+        return v.isNull() ? nulo : nomes.value(v.toLongLong(), nulo);
+    });
+}
+
+TabelaDados PesquisaNomes(TDMTULMA &dm, int codLoja, BuscaNomes busca, const QString &texto)
+{
+    QString sql, nome = QStringLiteral("NOME");
+    switch (busca) {
+    case BuscaNomes::Funcionarios:
+        sql = QStringLiteral("SELECT COD_FUNC, NOME FROM FUNCIONARIO WHERE CHK_ATIVO = 'T' AND COD_LOJA = ?");
+        break;
+    case BuscaNomes::Clientes:
+        sql = QStringLiteral("SELECT COD_CLI AS COD_FUNC, NOME FROM CLIENTE WHERE CHK_ATIVO = 'T' AND COD_LOJA = ?");
+        break;
+    case BuscaNomes::Terminais:
+        sql = QStringLiteral("SELECT COD_TERM AS COD_FUNC, DESCRICAO AS NOME FROM CMD_TERMINAIS "
+                             "WHERE CHK_ATIVO = 'T' AND COD_LOJA = ?");
+        nome = QStringLiteral("DESCRICAO");
+        break;
+    }
+    QVariantList binds{codLoja};
+    if (!texto.isEmpty()) {
+        sql += QStringLiteral(" AND ") + dm.dialect().foldCase(nome) + QStringLiteral(" LIKE ?") +
+               Dialect::likeEscape();
+        binds << Dialect::escapeLike(texto) + QLatin1Char('%');
+    }
+    sql += QStringLiteral(" ORDER BY ") + nome + QStringLiteral(", 1");
+    ResultadoSql q = dm.ExecutaSQL_2(sql, binds);
+    return TabelaDados::de(q);
 }
 
 void Visualizar(const RelatorioBandas &relatorio, const TabelaDados &dados)

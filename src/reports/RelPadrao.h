@@ -28,6 +28,28 @@ using SaidaRelatorio = std::function<void(const RelatorioBandas &, const TabelaD
 void DefinirSaidaRelatorio(SaidaRelatorio saida);
 void Visualizar(const RelatorioBandas &relatorio, const TabelaDados &dados);
 
+// The search panels of the report windows: active sellers, customers or
+// stations of the store whose name begins with the text (already in
+// capitals), every one when it is empty. Columns COD_FUNC and NOME.
+enum class BuscaNomes
+{
+    Funcionarios,
+    Clientes,
+    Terminais
+};
+TabelaDados PesquisaNomes(TDMTULMA &dm, int codLoja, BuscaNomes busca, const QString &texto);
+
+// The names of the codes in column `codigo` of the rows, as a new column
+// `coluna`: the product's description (`PRODUTO`) or the employee's name
+// (`FUNCIONARIO`), the least of the stores that have the code, empty for
+// an unknown code. Each distinct code is read once, whatever its rows.
+enum class NomesDe
+{
+    Produtos,
+    Funcionarios
+};
+void AdicionaNomes(TDMTULMA &dm, TabelaDados &t, const QString &codigo, NomesDe tabela, const QString &coluna);
+
 // The station folder, where exports are written.
 void DefinirPastaRelatorios(const QString &pasta);
 QString PastaRelatorios();

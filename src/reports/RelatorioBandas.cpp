@@ -186,19 +186,23 @@ QList<RelatorioBandas::Pagina> RelatorioBandas::montar(const TabelaDados &dados)
 
     const int niveis = int(grupos.size());
     QList<int> inicio(niveis, 0);
-    QStringList chaves(niveis);
-    const auto fimDoGrupo = [&](int nivel, int de) {
-        int ate = de;
-        while (ate + 1 < n) {
-            bool mesmo = true;
-            for (int g = 0; g <= nivel && mesmo; ++g)
-                mesmo = chaveGrupo(grupos.at(g), dados, ate + 1) == chaveGrupo(grupos.at(g), dados, de);
-            if (!mesmo)
-                break;
-            ++ate;
+    // Each row's key at each level, worked out once; fim[g][i] is the last
+    // row of the group of level g that row i belongs to.
+    QList<QStringList> chaves(niveis);
+    QList<QList<int>> fim(niveis, QList<int>(n));
+    for (int g = 0; g < niveis; ++g) {
+        chaves[g].reserve(n);
+        for (int i = 0; i < n; ++i)
+            chaves[g] << chaveGrupo(grupos.at(g), dados, i);
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        bool mesmo = i + 1 < n;
+        for (int g = 0; g < niveis; ++g) {
+            mesmo = mesmo && chaves.at(g).at(i) == chaves.at(g).at(i + 1);
+            fim[g][i] = mesmo ? fim.at(g).at(i + 1) : i;
         }
-        return ate;
-    };
+    }
+    const auto fimDoGrupo = [&](int nivel, int de) { return fim.at(nivel).at(de); };
     const auto fechaGrupos = [&](int desde, int ultimaLinha) {
         for (int g = niveis - 1; g >= desde; --g) {
             Contexto c{&dados, ultimaLinha, inicio.at(g), ultimaLinha};
@@ -208,18 +212,25 @@ QList<RelatorioBandas::Pagina> RelatorioBandas::montar(const TabelaDados &dados)
 
     for (int i = 0; i < n; ++i) {
         int quebra = niveis;
-        for (int g = 0; g < niveis; ++g) {
-            const QString k = chaveGrupo(grupos.at(g), dados, i);
-            if (i == 0 || k != chaves.at(g)) {
-                quebra = qMin(quebra, g);
+        for (int g = 0; g < niveis && i > 0; ++g) {
+            if (fim.at(g).at(i - 1) == i - 1) {
+                quebra = g;
+                break;
             }
-            chaves[g] = k;
         }
         if (i > 0 && quebra < niveis)
             fechaGrupos(quebra, i - 1);
+        bool novaNestaLinha = false;
         for (int g = (i == 0 ? 0 : quebra); g < niveis; ++g) {
             inicio[g] = i;
             Contexto c{&dados, i, i, fimDoGrupo(g, i)};
+            // One new page per row: an inner group that starts a page too
+            // stays under the outer one's header.
+            if (grupos.at(g).novaPagina && i > 0 && !novaNestaLinha && y > inicioCorpo + 1e-6) {
+                fechaPagina();
+                iniciaPagina(c);
+                novaNestaLinha = true;
+            }
             coloca(grupos.at(g).cabecalho, c);
         }
         coloca(detalhe, Contexto{&dados, i, i, i});

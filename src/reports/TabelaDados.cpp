@@ -62,6 +62,13 @@ QString formatar(const QVariant &valor, Formato formato, int zeros)
         return Valor::deBanco(valor).texto(2, QLatin1Char(','));
     case Formato::Decimal3:
         return Valor::deBanco(valor).texto(3, QLatin1Char(','));
+    case Formato::Milhar3: {
+        QString t = Valor::deBanco(valor).texto(3, QLatin1Char(','));
+        const int inicio = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+        for (int i = int(t.indexOf(QLatin1Char(','))) - 3; i > inicio; i -= 3)
+            t.insert(i, QLatin1Char('.'));
+        return t;
+    }
     case Formato::Data:
         return dataHora(valor).toString(QStringLiteral("dd/MM/yyyy"));
     case Formato::Hora: {

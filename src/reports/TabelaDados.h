@@ -23,6 +23,7 @@ enum class Formato
     Inteiro,
     Decimal2, // "0.00" with the decimal comma: 1234,50
     Decimal3, // "0.000": 1,500
+    Milhar3,  // "#,##0.000": 1.234,500
     Data,     // dd/mm/yyyy
     Hora,     // hh:mm:ss
     DataHora, // dd/mm/yyyy hh:mm:ss

@@ -2,14 +2,11 @@
 
 #include "Error.h"
 #include "Mensagens.h"
-#include "ModeloLinhas.h"
-#include "UFrmPadrao.h"
+#include "PainelPesquisa.h"
 
 #include <QAction>
 #include <QDateEdit>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,29 +16,8 @@
 
 namespace quelvo {
 
-namespace {
-
-QLineEdit *novoEdit(const QString &nome, const QString &texto, int maximo, QWidget *pai)
-{
-    auto *e = new QLineEdit(texto, pai);
-    e->setObjectName(nome);
-    e->setMaxLength(maximo);
-    return e;
-}
-
-qint64 inteiro(const QLineEdit *e)
-{
-    bool ok = false;
-    const int n = e->text().trimmed().toInt(&ok);
-    if (!ok)
-        throw Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(e->text()));
-    return n;
-}
-
-} // namespace
-
 TFrmRelOrcamento::TFrmRelOrcamento(TDMTULMA &dm, int codLoja, QString rsocial, QWidget *parent)
-    : TFrmRelPadrao(dm, codLoja, std::move(rsocial), parent), m_pesquisa(new ModeloLinhas(this))
+    : TFrmRelPadrao(dm, codLoja, std::move(rsocial), parent)
 {
     setObjectName(QStringLiteral("FrmRelOrcamento"));
     setWindowTitle(QStringLiteral(" "));
@@ -63,8 +39,8 @@ TFrmRelOrcamento::TFrmRelOrcamento(TDMTULMA &dm, int codLoja, QString rsocial, Q
     GroupBox2 = new QGroupBox(QStringLiteral(" Cliente "), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto *g2 = new QGridLayout(GroupBox2);
-    EdCliIni = novoEdit(QStringLiteral("EdCliIni"), QStringLiteral("0"), 20, GroupBox2);
-    edCliFin = novoEdit(QStringLiteral("edCliFin"), QStringLiteral("99999"), 20, GroupBox2);
+    EdCliIni = NovoEditCodigo(QStringLiteral("EdCliIni"), QStringLiteral("0"), 20, GroupBox2);
+    edCliFin = NovoEditCodigo(QStringLiteral("edCliFin"), QStringLiteral("99999"), 20, GroupBox2);
     SpeedButton2 = new QPushButton(QStringLiteral("..."), GroupBox2);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setFocusPolicy(Qt::NoFocus);
@@ -96,39 +72,20 @@ TFrmRelOrcamento::TFrmRelOrcamento(TDMTULMA &dm, int codLoja, QString rsocial, Q
     opcoes->addWidget(Filtrar);
     Corpo()->addLayout(opcoes);
 
-    pnPesquisa = new QFrame(this);
+    pnPesquisa = new PainelPesquisa({{QStringLiteral("COD_FUNC"), QStringLiteral("Código")},
+                                     {QStringLiteral("NOME"), QStringLiteral(" Nome do Funcionário")}},
+                                    QStringLiteral("COD_FUNC"), this);
     pnPesquisa->setObjectName(QStringLiteral("pnPesquisa"));
-    pnPesquisa->setFrameShape(QFrame::StyledPanel);
-    pnPesquisa->setAutoFillBackground(true);
-    auto *p = new QGridLayout(pnPesquisa);
-    lbPesquisa = new QLabel(pnPesquisa);
-    lbPesquisa->setObjectName(QStringLiteral("lbPesquisa"));
-    EditPesquisa = new QLineEdit(pnPesquisa);
-    EditPesquisa->setObjectName(QStringLiteral("EditPesquisa"));
-    connect(EditPesquisa, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int cursor = EditPesquisa->cursorPosition();
-        const QString m = t.toUpper();
-        if (m != t) {
-            EditPesquisa->setText(m);
-            EditPesquisa->setCursorPosition(cursor);
-        }
+    lbPesquisa = pnPesquisa->lbPesquisa;
+    EditPesquisa = pnPesquisa->EditPesquisa;
+    DBGrid = pnPesquisa->DBGrid;
+    btSairPesquisaCliente = pnPesquisa->btSairPesquisaCliente;
+    connect(pnPesquisa, &PainelPesquisa::escolhido, this, [this](const QString &codigo) {
+        QLineEdit *ini = m_pesquisaClientes ? EdCliIni : EdInicial;
+        QLineEdit *fin = m_pesquisaClientes ? edCliFin : EdFinal;
+        ini->setText(codigo);
+        fin->setText(codigo);
     });
-    m_pesquisa->definirColunas({{QStringLiteral("COD_FUNC"), QStringLiteral("Código")},
-                                {QStringLiteral("NOME"), QStringLiteral(" Nome do Funcionário")}});
-    DBGrid = GradeSomenteLeitura(m_pesquisa, pnPesquisa);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    connect(DBGrid, &QTableView::doubleClicked, this, &TFrmRelOrcamento::DBGridDblClick);
-    btSairPesquisaCliente = new QPushButton(QStringLiteral("Sair"), pnPesquisa);
-    btSairPesquisaCliente->setObjectName(QStringLiteral("btSairPesquisaCliente"));
-    btSairPesquisaCliente->setToolTip(QStringLiteral("Sair"));
-    connect(btSairPesquisaCliente, &QPushButton::clicked, this,
-            &TFrmRelOrcamento::btSairPesquisaClienteClick);
-    p->addWidget(lbPesquisa, 0, 0);
-    p->addWidget(EditPesquisa, 0, 1);
-    p->addWidget(btSairPesquisaCliente, 0, 2);
-    p->addWidget(DBGrid, 1, 0, 1, 3);
-    pnPesquisa->resize(420, 260);
-    pnPesquisa->hide();
 }
 
 void TFrmRelOrcamento::showEvent(QShowEvent *e)
@@ -141,21 +98,9 @@ void TFrmRelOrcamento::showEvent(QShowEvent *e)
 
 bool TFrmRelOrcamento::EnterEm(QWidget *controle)
 {
-    const QList<QWidget *> ordem{EdInicial, EdFinal, EdCliIni, edCliFin, edDataIni, edDataFin};
-    if (controle == EditPesquisa) {
-        EditPesquisaEnter();
-        return true;
-    }
-    for (int i = 0; i < ordem.size(); ++i) {
-        if (controle != ordem.at(i) && !ordem.at(i)->isAncestorOf(controle))
-            continue;
-        if (i + 1 < ordem.size())
-            ordem.at(i + 1)->setFocus();
-        else
-            ToolButton2Click();
-        return true;
-    }
-    return false; // the window itself does nothing with Enter
+    // The window itself does nothing with Enter.
+    return pnPesquisa->Enter(controle) ||
+           EnterNaOrdem(controle, {EdInicial, EdFinal, EdCliIni, edCliFin, edDataIni, edDataFin});
 }
 
 Orcamentos::Filtro TFrmRelOrcamento::Filtro() const
@@ -164,10 +109,10 @@ Orcamentos::Filtro TFrmRelOrcamento::Filtro() const
     f.agrupar = Orcamentos::Agrupar(qMax(0, RGOrdem->ItemIndex()));
     f.listar = Orcamentos::Listar(qMax(0, Listar->ItemIndex()));
     f.filtrar = Orcamentos::Filtrar(qMax(0, Filtrar->ItemIndex()));
-    f.funcIni = inteiro(EdInicial);
-    f.funcFin = inteiro(EdFinal);
-    f.cliIni = inteiro(EdCliIni);
-    f.cliFin = inteiro(edCliFin);
+    f.funcIni = InteiroDoCampo(EdInicial);
+    f.funcFin = InteiroDoCampo(EdFinal);
+    f.cliIni = InteiroDoCampo(EdCliIni);
+    f.cliFin = InteiroDoCampo(edCliFin);
     f.textoCliIni = EdCliIni->text();
     f.dataIni = edDataIni->date();
     f.dataFin = edDataFin->date();
@@ -190,43 +135,20 @@ void TFrmRelOrcamento::abrePesquisa(bool clientes)
 {
     m_pesquisaClientes = clientes;
     pnPesquisa->move(20, 10);
-    lbPesquisa->setText(clientes ? QStringLiteral("Cliente") : QStringLiteral("Funcionário"));
-    m_pesquisa->limpar();
-    EditPesquisa->clear();
-    pnPesquisa->show();
-    pnPesquisa->raise();
-    EditPesquisa->setFocus();
+    pnPesquisa->Abre(clientes ? QStringLiteral("Cliente") : QStringLiteral("Funcionário"),
+                     [this, clientes](const QString &texto) {
+                         return Orcamentos::Pesquisa(DM(), CODLOJA(), clientes, texto);
+                     });
 }
 
 void TFrmRelOrcamento::EditPesquisaEnter()
 {
-    try {
-        const TabelaDados t = Orcamentos::Pesquisa(DM(), CODLOJA(), m_pesquisaClientes, EditPesquisa->text());
-        QList<QVariantList> linhas;
-        for (int i = 0; i < t.quantidadeLinhas(); ++i)
-            linhas << t.linha(i);
-        m_pesquisa->definirLinhas(t.colunas(), linhas);
-        if (!linhas.isEmpty())
-            EntraNaGrade(DBGrid);
-    } catch (const Error &e) {
-        MensagemErro(e.message());
-    }
+    pnPesquisa->Pesquisa();
 }
 
 void TFrmRelOrcamento::DBGridDblClick()
 {
-    const QModelIndex atual = DBGrid->currentIndex();
-    if (!atual.isValid())
-        return;
-    const QString codigo = m_pesquisa->valor(atual.row(), QStringLiteral("COD_FUNC")).toString();
-    if (m_pesquisaClientes) {
-        EdCliIni->setText(codigo);
-        edCliFin->setText(codigo);
-    } else {
-        EdInicial->setText(codigo);
-        EdFinal->setText(codigo);
-    }
-    pnPesquisa->hide();
+    pnPesquisa->DBGridDblClick();
 }
 
 void TFrmRelOrcamento::btSairPesquisaClienteClick()

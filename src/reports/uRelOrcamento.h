@@ -1,15 +1,14 @@
 #pragma once
 
 #include "Orcamentos.h"
+#include "PainelPesquisa.h"
 #include "uRelPadrao.h"
 
-class QFrame;
 class QTableView;
 class QPushButton;
 
 namespace quelvo {
 
-class ModeloLinhas;
 
 // "Relatório de Orçamentos": sellers, customers, period, grouping, form and
 // state; a search panel fills the seller or customer range from a name.
@@ -29,7 +28,7 @@ public:
     QDateEdit *edDataFin = nullptr;
     TRadioGroup *Listar = nullptr;
     TRadioGroup *Filtrar = nullptr;
-    QFrame *pnPesquisa = nullptr;
+    PainelPesquisa *pnPesquisa = nullptr;
     QLabel *lbPesquisa = nullptr;
     QLineEdit *EditPesquisa = nullptr;
     QTableView *DBGrid = nullptr;
@@ -55,7 +54,6 @@ private:
     void abrePesquisa(bool clientes);
 
     bool m_pesquisaClientes = false;
-    ModeloLinhas *m_pesquisa;
 };
 
 } // namespace quelvo

@@ -1,5 +1,6 @@
 #include "uRelPadrao.h"
 
+#include "Error.h"
 #include "TecladoPadrao.h"
 
 #include <QAction>
@@ -105,6 +106,23 @@ void AceitaSomenteDigitos(QLineEdit *edit, bool somenteDigitos)
     auto *f = new FiltroDigitos(edit);
     f->setObjectName(nome);
     edit->installEventFilter(f);
+}
+
+QLineEdit *NovoEditCodigo(const QString &nome, const QString &texto, int maximo, QWidget *parent)
+{
+    auto *e = new QLineEdit(texto, parent);
+    e->setObjectName(nome);
+    e->setMaxLength(maximo);
+    return e;
+}
+
+qint64 InteiroDoCampo(const QLineEdit *campo)
+{
+    bool ok = false;
+    const qint64 n = campo->text().trimmed().toLongLong(&ok);
+    if (!ok)
+        throw Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(campo->text()));
+    return n;
 }
 
 QDateEdit *CriaEditData(const QString &nome, const QDate &data, QWidget *parent)
@@ -284,6 +302,20 @@ bool TFrmRelPadrao::EnterEm(QWidget *)
 {
     TecladoPadrao::proximoControle(this);
     return true;
+}
+
+bool TFrmRelPadrao::EnterNaOrdem(QWidget *controle, const QList<QWidget *> &ordem)
+{
+    for (int i = 0; i < ordem.size(); ++i) {
+        if (controle != ordem.at(i) && !ordem.at(i)->isAncestorOf(controle))
+            continue;
+        if (i + 1 < ordem.size())
+            ordem.at(i + 1)->setFocus();
+        else
+            ToolButton2Click();
+        return true;
+    }
+    return false;
 }
 
 bool TFrmRelPadrao::eventFilter(QObject *alvo, QEvent *evento)

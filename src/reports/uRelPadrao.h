@@ -55,6 +55,11 @@ void RG_Negrito(TRadioGroup *grupo);
 // character is discarded (pasted text is taken as it comes). With false the
 // edit takes any character again.
 void AceitaSomenteDigitos(QLineEdit *edit, bool somenteDigitos = true);
+// A code field of a report window, at most `maximo` characters.
+QLineEdit *NovoEditCodigo(const QString &nome, const QString &texto, int maximo, QWidget *parent);
+// The field's text as an integer; otherwise throws quelvo::Error with the
+// conversion's message ("'x' não é um valor inteiro válido").
+qint64 InteiroDoCampo(const QLineEdit *campo);
 // A date box with its calendar, dd/mm/yyyy.
 QDateEdit *CriaEditData(const QString &nome, const QDate &data, QWidget *parent);
 
@@ -110,6 +115,10 @@ protected:
     // Enter in a control: true when the window handled it (the default
     // moves the focus to the next control).
     virtual bool EnterEm(QWidget *controle);
+    // Enter along the filter fields of `ordem`: the next one takes the
+    // focus, the last one runs the report. False when the control is none
+    // of them.
+    bool EnterNaOrdem(QWidget *controle, const QList<QWidget *> &ordem);
     // The period groups of the report windows.
     QGroupBox *GrupoPeriodo(const QString &nome, QDateEdit **inicial, QDateEdit **final, const QDate &de,
                             const QDate &ate, const QString &nomeInicial, const QString &nomeFinal);

@@ -99,7 +99,8 @@ private slots:
         QTest::addColumn<QString>("janela"); // empty: not in this version yet
         QTest::newRow("printers") << QStringLiteral("Impressoras1") << QStringLiteral("CHK_SANGRIAS")
                                   << QStringLiteral("Impressoras ");
-        QTest::newRow("productivity") << QStringLiteral("ProdutividadePorFuncionrio1") << QString() << QString();
+        QTest::newRow("productivity") << QStringLiteral("ProdutividadePorFuncionrio1") << QString()
+                                      << QStringLiteral("Relatório de Produtividade por Funcionário");
     }
     void menusQuePedemFuncionario()
     {

@@ -124,6 +124,23 @@ private:
     BancoTeste m_banco;
 };
 
+// One column of every row, as text in its format.
+inline QStringList coluna(const TabelaDados &t, const char *nome)
+{
+    QStringList out;
+    for (int i = 0; i < t.quantidadeLinhas(); ++i)
+        out << t.texto(i, QString::fromLatin1(nome));
+    return out;
+}
+
+inline QStringList lista(std::initializer_list<const char *> textos)
+{
+    QStringList out;
+    for (const char *t : textos)
+        out << QString::fromUtf8(t);
+    return out;
+}
+
 // The text of a report's PDF as pdftotext -layout reads it, lines' trailing
 // blanks removed.
 inline QString textoPdf(const RelatorioBandas &r, const TabelaDados &dados, const QString &arquivo)

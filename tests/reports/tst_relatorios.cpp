@@ -23,26 +23,8 @@ using namespace quelvo;
 using quelvo::test::LojaRelatorios;
 using quelvo::test::MensagensRoteiro;
 
-namespace {
-
-// One column of every row, as text in its format.
-QStringList coluna(const TabelaDados &t, const char *nome)
-{
-    QStringList out;
-    for (int i = 0; i < t.quantidadeLinhas(); ++i)
-        out << t.texto(i, QString::fromLatin1(nome));
-    return out;
-}
-
-QStringList lista(std::initializer_list<const char *> textos)
-{
-    QStringList out;
-    for (const char *t : textos)
-        out << QString::fromUtf8(t);
-    return out;
-}
-
-} // namespace
+using quelvo::test::coluna;
+using quelvo::test::lista;
 
 class TstRelatorios : public QObject
 {

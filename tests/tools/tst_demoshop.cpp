@@ -45,7 +45,17 @@ private slots:
             ResultadoSql primeiro = dm.ExecutaSQL_2(QStringLiteral("SELECT MIN(DATA) FROM CMD_NOTA"));
             QVERIFY(primeiro.next());
             QCOMPARE(primeiro.value(0).toDate(), QDate(2026, 12, 9));
+            // Condominium entries charged to residents of apartments, one without a customer.
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA N JOIN CLIENTE C ON C.COD_CLI = N.COD_CLI AND "
+                               "C.COD_LOJA = N.COD_LOJA JOIN cliente_tipo T ON T.cod_tipo_cli = C.cod_tipo_cli "
+                               "WHERE N.FLG_TIPO_DOC = 'D' AND T.descricao LIKE 'APTO%'"), 5);
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE FLG_TIPO_DOC = 'D' AND COD_CLI IS NULL"), 1);
             QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_TERMINAIS WHERE COD_TERM = 256"), 1);
+            // Sold table comandas, and the same sales at the cashier.
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE CUPOM IS NOT NULL AND NUM_OCUPANTE > 0"), 23);
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM vnd_nota"), 23);
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM vnd_item I WHERE NOT EXISTS (SELECT 1 FROM vnd_nota N "
+                               "WHERE N.cod_vnd_nota = I.cod_vnd_nota)"), 0);
             ResultadoSql promo = dm.ExecutaSQL_2(QStringLiteral("SELECT DATA_PROM_INICIAL FROM PRODUTO WHERE VLR_PRECO_PROMOCAO IS NOT NULL"));
             QVERIFY(promo.next());
             QCOMPARE(promo.value(0).toDate(), today);
