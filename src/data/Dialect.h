@@ -41,6 +41,12 @@ public:
     virtual QString addColumn(const QString &table, const Column &c) const;
     virtual QString dropColumn(const QString &table, const QString &column) const;
     virtual QString createIndex(const Index &ix) const;
+    // After new indexes on a table: what the engine needs to choose among
+    // them by what the table holds. SQLite keeps no statistics of its own:
+    // without them it may take a new index on the store over the
+    // document's index for a document's items (every item of the store
+    // read for one comanda).
+    virtual QStringList afterNewIndexes(const QString &) const { return {}; }
     virtual QStringList createUniqueKey(const QString &table, const UniqueKey &uk) const;
     virtual QStringList dropUniqueKey(const QString &table, const QString &name) const = 0;
     // Adds an identity primary key to an existing table and makes notNullColumn NOT NULL.

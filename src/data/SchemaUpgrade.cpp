@@ -176,6 +176,7 @@ void SchemaUpgrade::createBaseTables()
 
 void SchemaUpgrade::createIndexes()
 {
+    QStringList comNovos; // tables that got an index
     for (const Index &ix : schema::indexes()) {
         if (!tableExists(ix.table))
             continue;
@@ -192,6 +193,8 @@ void SchemaUpgrade::createIndexes()
         try {
             m_dm.EmTransacao(m_dm.dialect().beginUpgradeStep(), [&] { m_dm.ExecutaSQL(m_dm.dialect().createIndex(ix)); });
             m_result.createdIndexes << ix.name;
+            if (!comNovos.contains(ix.table))
+                comNovos << ix.table;
         } catch (const Error &e) {
             if (m_dm.conexaoPerdida())
                 throw;
@@ -199,6 +202,16 @@ void SchemaUpgrade::createIndexes()
         }
         forget(ix.table);
     }
+    for (const QString &tabela : std::as_const(comNovos))
+        for (const QString &sql : m_dm.dialect().afterNewIndexes(tabela)) {
+            try {
+                m_dm.ExecutaSQL(sql);
+            } catch (const Error &e) {
+                if (m_dm.conexaoPerdida())
+                    throw;
+                m_result.failedIndexes << sql + QStringLiteral(": ") + e.message();
+            }
+        }
 }
 
 void SchemaUpgrade::denyReader()

@@ -45,6 +45,8 @@ class SqliteDialect final : public Dialect
 public:
     QString name() const override { return QStringLiteral("SQLite"); }
 
+    QStringList afterNewIndexes(const QString &table) const override { return {QStringLiteral("ANALYZE ") + table}; }
+
     QStringList sessionStatements() const override
     {
         return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL")};

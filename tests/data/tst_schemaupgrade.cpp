@@ -233,6 +233,36 @@ private slots:
         QVERIFY(rows(dm, QStringLiteral("SELECT * FROM TB_COMANDAS_OTTOM")).isEmpty());
     }
 
+    // A shop's database with years of items gets the new index on the
+    // store and date: a comanda's items are still read by their document,
+    // not by every item of the store.
+    void newIndexOnABigTableKeepsTheDocumentPlan()
+    {
+        TempStation station;
+        TestDatabase db(station.path());
+        TDMTULMA dm(db.settings());
+        dm.DataModuleCreate();
+        dm.ExecutaSQL(QStringLiteral("DROP INDEX IX_CMD_ITEM_LOJA_DATA"));
+        dm.EmTransacao({QStringLiteral("BEGIN")}, [&] {
+            for (int i = 0; i < 3000; ++i)
+                dm.ExecutaSQL(QStringLiteral("INSERT INTO CMD_ITEM (DOCUMENTO, COD_LOJA, NUM_COMANDA, NUM_ITEM, COD_PROD, "
+                                             "DATA, CHK_BAIXA) VALUES (?, 1, ?, ?, 1, ?, 'T')"),
+                              {i / 5, i / 5, i % 5 + 1, QDateTime(QDate(2026, 1, 1).addDays(i / 50), QTime(0, 0))});
+        });
+        const UpgradeResult r = dm.AtualizaBanco();
+        QCOMPARE(r.createdIndexes, QStringList{QStringLiteral("IX_CMD_ITEM_LOJA_DATA")});
+        QVERIFY(r.failedIndexes.isEmpty());
+        // The plan is the engine's own words; the embedded engine is the one
+        // that chooses without statistics unless the upgrade makes them.
+        if (TestDatabase::isPostgres())
+            return;
+        const QString plano = rows(dm, QStringLiteral(
+                                           "EXPLAIN QUERY PLAN SELECT I.AUTONUM FROM CMD_ITEM I WHERE I.DOCUMENTO = 7 "
+                                           "AND I.COD_LOJA = 1 AND I.CHK_BAIXA = 'F'"))
+                                  .join(QLatin1Char('\n'));
+        QVERIFY2(plano.contains(QLatin1String("IX_CMD_ITEM_DOCUMENTO")), qPrintable(plano));
+    }
+
     // The hook tests use to stop a start after a chosen step.
     void lastStepEndsTheUpgrade()
     {
