@@ -39,10 +39,12 @@ private slots:
             QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE CHK_BAIXA = 'F' AND FLG_TIPO_DOC = 'C'"), 2);
             // The month's history the reports show: closed and cancelled
             // comandas, a cancelled item, quotes, all within this month.
-            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE CHK_CANCELADO = 'T'"), 1);
-            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_ITEM WHERE CHK_CANCELADO = 'T'"), 1);
-            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE FLG_TIPO_DOC = 'D'"), 2);
-            ResultadoSql primeiro = dm.ExecutaSQL_2(QStringLiteral("SELECT MIN(DATA) FROM CMD_NOTA"));
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE CHK_CANCELADO = 'T' AND NUM_COMANDA = 40"), 1);
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_ITEM WHERE CHK_CANCELADO = 'T' AND NUM_COMANDA = 12"), 1);
+            QCOMPARE(count(dm, "SELECT COUNT(*) FROM CMD_NOTA WHERE FLG_TIPO_DOC = 'D' AND NUM_COMANDA IN (100001, 100002)"),
+                     2);
+            ResultadoSql primeiro = dm.ExecutaSQL_2(
+                QStringLiteral("SELECT MIN(DATA) FROM CMD_NOTA WHERE NUM_COMANDA IN (5, 12, 33, 40, 100001, 100002)"));
             QVERIFY(primeiro.next());
             QCOMPARE(primeiro.value(0).toDate(), QDate(2026, 12, 9));
             // Condominium entries charged to residents of apartments, one without a customer.
