@@ -22,6 +22,7 @@ TFrmRelOrcamento::TFrmRelOrcamento(TDMTULMA &dm, int codLoja, QString rsocial, Q
     setObjectName(QStringLiteral("FrmRelOrcamento"));
     setWindowTitle(QStringLiteral(" "));
     ToolButton6->setVisible(false);
+    OrdemEmNegritoAoAbrir = false;
     ToolButton3->setVisible(false);
     Separador3->setVisible(false);
 
@@ -86,14 +87,6 @@ TFrmRelOrcamento::TFrmRelOrcamento(TDMTULMA &dm, int codLoja, QString rsocial, Q
         ini->setText(codigo);
         fin->setText(codigo);
     });
-}
-
-void TFrmRelOrcamento::showEvent(QShowEvent *e)
-{
-    TFrmRelPadrao::showEvent(e);
-    QFont f = RGOrdem->botao(0)->font();
-    f.setBold(false);
-    RGOrdem->botao(0)->setFont(f);
 }
 
 bool TFrmRelOrcamento::EnterEm(QWidget *controle)

@@ -48,7 +48,6 @@ public slots:
 
 protected:
     bool EnterEm(QWidget *controle) override;
-    void showEvent(QShowEvent *e) override;
 
 private:
     void abrePesquisa(bool clientes);

@@ -276,7 +276,7 @@ void TFrmRelPadrao::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     // A widget on a tool bar shows and hides through its action.
     m_acaoPnSis->setVisible(!ToolButton6->isVisible());
-    if (RGOrdem->ItemIndex() == 0)
+    if (OrdemEmNegritoAoAbrir && RGOrdem->ItemIndex() == 0)
         RG_Negrito(RGOrdem);
     move(x(), 150);
     // The bar's buttons are reached with Tab like any field, so the window

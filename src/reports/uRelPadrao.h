@@ -108,6 +108,9 @@ public slots:
     void TBSairClick() { reject(); }
 
 protected:
+    // Whether the window opens with its first ordering in bold (as the
+    // ordering chosen); a click on an ordering always bolds it.
+    bool OrdemEmNegritoAoAbrir = true;
     // Where the windows derived from this one put their controls, in rows.
     QVBoxLayout *Corpo() const { return m_corpo; }
     // A new button on ToolBar2, before the exit button.

@@ -36,6 +36,7 @@ TFrmRelTerminais::TFrmRelTerminais(TDMTULMA &dm, int codLoja, QString rsocial, Q
     setObjectName(QStringLiteral("FrmRelTerminais"));
     setWindowTitle(QStringLiteral(" "));
     ToolButton6->setVisible(false);
+    OrdemEmNegritoAoAbrir = false;
     ToolButton3->setVisible(false);
     Separador3->setVisible(false);
     ToolButton7 = NovoBotao(QStringLiteral("ToolButton7"), QStringLiteral("Gerar Excel"));
@@ -115,14 +116,6 @@ TFrmRelTerminais::TFrmRelTerminais(TDMTULMA &dm, int codLoja, QString rsocial, Q
         ini->setText(codigo);
         fin->setText(codigo);
     });
-}
-
-void TFrmRelTerminais::showEvent(QShowEvent *e)
-{
-    TFrmRelPadrao::showEvent(e);
-    QFont f = RGOrdem->botao(0)->font();
-    f.setBold(false);
-    RGOrdem->botao(0)->setFont(f);
 }
 
 bool TFrmRelTerminais::EnterEm(QWidget *controle)

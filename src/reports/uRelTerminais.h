@@ -50,7 +50,6 @@ public slots:
 
 protected:
     bool EnterEm(QWidget *controle) override;
-    void showEvent(QShowEvent *e) override;
 
 private:
     bool m_pesquisaTerminais = false;
