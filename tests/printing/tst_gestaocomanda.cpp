@@ -568,7 +568,8 @@ private slots:
                     ConsultaProduto cp(dm, 1, configPadrao(), &QDateTime::currentDateTime, QLocale::c());
                     if (!cp.BuscaProduto(QStringLiteral("1")))
                         throw Error(QStringLiteral("produto"));
-                    for (int k = 0; k < 60; ++k) {
+                    // 60 items each, and on until A has moved 40 at least twice (bounded).
+                    for (int k = 0; k < 60 || (transferencias.load() < 2 && k < 5000); ++k) {
                         lc.InicializaComanda(QString::number(numero));
                         EntradaItem e;
                         e.quantidade = QStringLiteral("1");
@@ -576,6 +577,8 @@ private slots:
                             ++gravados;
                         else
                             ++falhas;
+                        if (k % 10 == 9)
+                            QThread::msleep(3); // see raceCancelWhileRecording
                     }
                 } catch (const Error &) {
                     ++falhas;
@@ -610,9 +613,9 @@ private slots:
         a->wait();
         delete a;
         QCOMPARE(falhas.load(), 0);
-        QCOMPARE(gravados.load(), 120);
-        QVERIFY(transferencias.load() > 0);
-        invariantes({40, 41}, 120);
+        QVERIFY(gravados.load() >= 120);
+        QVERIFY(transferencias.load() >= 2);
+        invariantes({40, 41}, gravados.load());
     }
 
     // A cancels comanda 50 while B records on it: only what A saw is cancelled.
@@ -627,7 +630,9 @@ private slots:
             LancamentoComanda lc(dm, QStringLiteral("C"), 1, 300, configPadrao(), {});
             ConsultaProduto cp(dm, 1, configPadrao(), &QDateTime::currentDateTime, QLocale::c());
             cp.BuscaProduto(QStringLiteral("2"));
-            for (int k = 0; k < 80; ++k) {
+            // At least 80 items, and on until A has cancelled twice: a fast server must not let
+            // B finish before A saw two items (bounded, so a broken cancel fails instead of hanging).
+            for (int k = 0; k < 80 || (cancelados.load() < 2 && k < 5000); ++k) {
                 lc.InicializaComanda(QStringLiteral("50"));
                 EntradaItem e;
                 e.quantidade = QStringLiteral("1");
@@ -635,6 +640,10 @@ private slots:
                     ++gravados;
                 else
                     ++falhas;
+                // A cancel needs its read and its write without a new item between them: a
+                // station that never pauses starves it (it is refused as changed, as it should).
+                if (k % 10 == 9)
+                    QThread::msleep(3);
             }
         });
         QThread *a = QThread::create([&] {
@@ -665,11 +674,11 @@ private slots:
         delete a;
         delete b;
         QCOMPARE(falhas.load(), 0);
-        QCOMPARE(gravados.load(), 80);
-        QVERIFY(cancelados.load() > 0);
+        QVERIFY(gravados.load() >= 80);
+        QVERIFY(cancelados.load() >= 2);
         QCOMPARE(um(QStringLiteral("SELECT COUNT(*) FROM CMD_ITEM WHERE NUM_COMANDA = 50 AND CHK_CANCELADO = 'T'")).toInt(),
                  vistosCancelados.load());
-        invariantes({50}, 80);
+        invariantes({50}, gravados.load());
     }
 
     // Two stations move everything between 60 and 61 in opposite directions.
