@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Error.h"
+#include "FusoHorario.h"
 #include "GenerationSql.h"
 #include "PostgresServer.h"
 #include "Schema.h"
@@ -1131,6 +1132,7 @@ QString durabilidade(TDMTULMA &dm)
 
 std::optional<BenchRun> BenchRun::fromEnvironment(const char *tool)
 {
+    FixaFusoHorarioDoSistema(); // as the station's program does
     const std::optional<BenchSize> size =
         BenchSize::byName(qEnvironmentVariable("QUELVO_BENCH_SIZE", QStringLiteral("full")));
     bool seedOk = false;

@@ -2,6 +2,7 @@
 #include "AplicacaoQuelvo.h"
 #include "ConnectionSettings.h"
 #include "Error.h"
+#include "FusoHorario.h"
 #include "InstanciaUnica.h"
 #include "LeitorBiometrico.h"
 #include "MachineToken.h"
@@ -22,6 +23,7 @@ using namespace quelvo;
 
 int main(int argc, char **argv)
 {
+    FixaFusoHorarioDoSistema();
     AplicacaoQuelvo app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quelvo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUELVO_VERSION));
