@@ -157,6 +157,9 @@ int main(int argc, char **argv)
             // QUELVO_BENCH_LIMIAR tries another PesquisaProduto::LimiarDenso.
             if (const int limiar = qEnvironmentVariableIntValue("QUELVO_BENCH_LIMIAR"); limiar > 0)
                 e->pesquisa->definirLimiarDenso(limiar);
+            // QUELVO_BENCH_CAMINHADA another PesquisaProduto::LimiteCaminhada.
+            if (const int limite = qEnvironmentVariableIntValue("QUELVO_BENCH_CAMINHADA"); limite > 0)
+                e->pesquisa->definirLimiteCaminhada(limite);
             if (nome == QLatin1String("sqlite") && !e->pesquisa->usaIndice())
                 note(QStringLiteral("bench_productsearch: the SQLite database has no search index"));
             engines.push_back(std::move(e));

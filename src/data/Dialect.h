@@ -135,6 +135,12 @@ public:
     // A cheaper, looser match for estimating how many rows may hold the text.
     virtual QString searchMatchLoose(const QString &text) const { return searchMatch(text); }
     virtual int searchMinimumLength() const { return 3; }
+    // How many rows in description order a search walks for a text the
+    // contains-index serves before it reads every candidate instead. A
+    // server walks dearer than it reads candidates; an engine inside the
+    // program walks an index cheaply, and reading thousands of candidates
+    // costs it more than a long walk.
+    virtual int searchWalkLimit() const { return 10000; }
 
     // The short-text index (schema::productShortSearch): which rows hold a
     // text of 1 or 2 characters (searchMinimumLength - 1 at most), folded as

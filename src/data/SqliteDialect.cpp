@@ -49,7 +49,13 @@ public:
 
     QStringList sessionStatements() const override
     {
-        return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL")};
+        // A page cache of 64 MiB instead of the engine's 2 MiB: the product
+        // search and the reports read the same pages over and over, and each
+        // page the cache cannot hold is read from the file again (a system
+        // call each). Memory mapping would save more, but a file that goes
+        // away under a map ends the program instead of failing a statement.
+        return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL"),
+                QStringLiteral("PRAGMA cache_size=-65536")};
     }
     bool forwardOnly() const override { return true; }
     // IMMEDIATE takes the write lock at once: a second station starting at the
@@ -226,6 +232,7 @@ public:
             .arg(ix.columns.size());
     }
 
+    int searchWalkLimit() const override { return 50000; }
     QString searchSource(const SearchIndex &ix) const override { return ix.name + QStringLiteral("(?)"); }
     QStringList searchKey(const SearchIndex &ix, const QString &alias) const override
     {

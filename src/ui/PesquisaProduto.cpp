@@ -162,34 +162,34 @@ bool PesquisaProduto::poucosPedacos(const QString &texto) const
     return q.next() && q.value(0).toInt() < m_limiarDenso;
 }
 
-std::optional<PesquisaProduto::Janela> PesquisaProduto::fronteira() const
+std::optional<PesquisaProduto::Janela> PesquisaProduto::fronteira(int limite) const
 {
-    if (!m_janelaLida) {
-        // Any description gives the same rows: the one read once serves
-        // while the catalogue changes.
-        m_janelaLida = true;
-        m_janela.reset();
-        ResultadoSql q = m_dm.ExecutaSQL_2(
-            m_dm.dialect().firstRows(QStringLiteral("SELECT DESCRICAO FROM PRODUTO WHERE DESCRICAO IS NOT NULL "
-                                                    "ORDER BY DESCRICAO"),
-                                     m_limiteCaminhada + 1));
-        QString ultima;
-        int n = 0;
-        while (q.next()) {
-            ultima = q.value(0).toString();
-            ++n;
-        }
-        if (n > m_limiteCaminhada) {
-            // Where the engine sorts a null description.
-            ResultadoSql nulos = m_dm.ExecutaSQL_2(
-                m_dm.dialect().firstRows(QStringLiteral("SELECT X FROM (SELECT NULL AS X UNION ALL SELECT 'A') T "
-                                                        "ORDER BY X"),
-                                         1));
-            const bool primeiro = nulos.next() && nulos.value(0).isNull();
-            m_janela = Janela{ultima, primeiro};
-        }
+    // Any description gives the same rows: the one read once serves while
+    // the catalogue changes.
+    if (const auto lida = m_janelas.find(limite); lida != m_janelas.end())
+        return lida->second;
+    ResultadoSql q = m_dm.ExecutaSQL_2(
+        m_dm.dialect().firstRows(QStringLiteral("SELECT DESCRICAO FROM PRODUTO WHERE DESCRICAO IS NOT NULL "
+                                                "ORDER BY DESCRICAO"),
+                                 limite + 1));
+    QString ultima;
+    int n = 0;
+    while (q.next()) {
+        ultima = q.value(0).toString();
+        ++n;
     }
-    return m_janela;
+    std::optional<Janela> janela;
+    if (n > limite) {
+        // Where the engine sorts a null description.
+        ResultadoSql nulos = m_dm.ExecutaSQL_2(
+            m_dm.dialect().firstRows(QStringLiteral("SELECT X FROM (SELECT NULL AS X UNION ALL SELECT 'A') T "
+                                                    "ORDER BY X"),
+                                     1));
+        const bool primeiro = nulos.next() && nulos.value(0).isNull();
+        janela = Janela{ultima, primeiro};
+    }
+    m_janelas.emplace(limite, janela);
+    return janela;
 }
 
 QString PesquisaProduto::condicoesTexto(const QString &origem) const
@@ -276,8 +276,8 @@ QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado,
     // The walk over the first LimiteCaminhada products in description order
     // only: when LimiteLinhas of them match, they are the answer; fewer,
     // and the matches lie further on.
-    const auto janela = [&]() -> std::optional<QList<ProdutoPesquisado>> {
-        const std::optional<Janela> j = fronteira();
+    const auto janela = [&](int limite) -> std::optional<QList<ProdutoPesquisado>> {
+        const std::optional<Janela> j = fronteira(limite);
         if (!j)
             return std::nullopt;
         const QString dentro = j->nulosPrimeiro ? QStringLiteral("(P.DESCRICAO < ? OR P.DESCRICAO IS NULL)")
@@ -325,7 +325,7 @@ QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado,
             m_poucos = texto;
             return todos();
         }
-        if (std::optional<QList<ProdutoPesquisado>> primeiros = janela())
+        if (std::optional<QList<ProdutoPesquisado>> primeiros = janela(m_limiteCaminhadaIndexada > 0 ? m_limiteCaminhadaIndexada : d.searchWalkLimit()))
             return *primeiros;
         m_foraJanela = texto;
         return todos();
@@ -340,7 +340,7 @@ QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado,
     if (!contemAnterior(texto, m_foraJanela)) {
         if (poucosPedacos(texto))
             return todos(m_limiarDenso);
-        if (std::optional<QList<ProdutoPesquisado>> primeiros = janela())
+        if (std::optional<QList<ProdutoPesquisado>> primeiros = janela(m_limiteCaminhada))
             return *primeiros;
     }
     m_foraJanela = texto;

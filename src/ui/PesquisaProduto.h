@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <map>
 #include <optional>
 
 namespace quelvo {
@@ -47,7 +48,8 @@ struct ProdutoPesquisado
 // characters); the count stops at LimiarDenso. When fewer products may hold
 // the text, those candidates are read and the LIKE conditions decide, so the
 // rows are those of a plain scan. A commoner text looks at the first
-// LimiteCaminhada products in description order (IX_PRODUTO_DESCRICAO): when
+// products in description order (IX_PRODUTO_DESCRICAO; LimiteCaminhada of
+// them for 1 or 2 characters, the engine's searchWalkLimit for more): when
 // LimiteLinhas of them match, those are the rows; otherwise its matches lie
 // further on (descriptions that start with the text gather in one place) and
 // every candidate is read.
@@ -56,6 +58,9 @@ class PesquisaProduto
 public:
     static constexpr int LimiteLinhas = 200;
     static constexpr int LimiarDenso = 3000;
+    // The walk of a text of 1 or 2 characters, whose candidates cost the
+    // most to read (a text the contains-index serves walks as far as the
+    // engine's Dialect::searchWalkLimit).
     static constexpr int LimiteCaminhada = 50000;
 
     // hoje: the day whose price is shown.
@@ -69,11 +74,12 @@ public:
         m_poucos.clear();
     }
     // How many products in description order a common text looks at
-    // before it reads every candidate instead.
+    // before it reads every candidate instead (one limit for every text).
     void definirLimiteCaminhada(int limite)
     {
         m_limiteCaminhada = limite;
-        m_janelaLida = false;
+        m_limiteCaminhadaIndexada = limite;
+        m_janelas.clear();
         m_foraJanela.clear();
     }
     QDate hoje() const { return m_hoje; }
@@ -112,7 +118,7 @@ private:
         QString descricao;
         bool nulosPrimeiro = false;
     };
-    std::optional<Janela> fronteira() const;
+    std::optional<Janela> fronteira(int limite) const;
     // Whether one of the searched columns of PRODUTO under origem ("P.")
     // holds the text: a LIKE per column, with padroesTexto bound.
     QString condicoesTexto(const QString &origem) const;
@@ -123,8 +129,8 @@ private:
     QDate m_hoje;
     int m_limiarDenso = LimiarDenso;
     int m_limiteCaminhada = LimiteCaminhada;
-    mutable bool m_janelaLida = false;
-    mutable std::optional<Janela> m_janela;
+    int m_limiteCaminhadaIndexada = 0; // 0: the engine's
+    mutable std::map<int, std::optional<Janela>> m_janelas; // by limit, read once each
     mutable int m_indice = -1; // -1 not checked yet
     mutable int m_indiceCurto = -1;
     // What the last texts taught, for the texts typed after them: a text
