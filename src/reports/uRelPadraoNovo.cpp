@@ -54,6 +54,9 @@ TFrmRelPadraoNovo::TFrmRelPadraoNovo(TDMTULMA &dm, int codLoja, QString rsocial,
     cxGrid1->setModel(m_modelo);
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->verticalHeader()->hide();
+    // The arrows move along the rows; Tab leaves the grid (and Ctrl+Tab
+    // reaches the window's tabs) instead of walking its cells.
+    cxGrid1->setTabKeyNavigation(false);
     Corpo()->addWidget(cxGrid1, 1);
     // Tab and Enter take the filters in the order they show: the period
     // above, then the code range.

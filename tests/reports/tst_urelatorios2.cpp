@@ -184,7 +184,9 @@ for row in ws.iter_rows(min_row=1, max_row=ws.max_row, values_only=True):
         QCOMPARE(previas.size(), 1);
         QVERIFY(previas.first().contains(QStringLiteral("Relatório Ticket Médio por Mesa")));
 
-        frm.Abas->setCurrentIndex(1);
+        frm.cxGrid1->setFocus();
+        QTest::keyClick(frm.cxGrid1, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(frm.Abas->currentIndex(), 1);
         if (const QString pasta = qEnvironmentVariable("QUELVO_PNG_JANELAS"); !pasta.isEmpty())
             frm.grab().save(QDir(pasta).filePath(QStringLiteral("janela-frmurelticketmediomesa-grafico.png")));
         QCOMPARE(frm.Grafico->Dados().valores, (QList<double>{55.95, 2.0}));
@@ -271,7 +273,8 @@ for row in ws.iter_rows(min_row=1, max_row=ws.max_row, values_only=True):
 
     // From the keyboard alone: each window opens on the period, Enter takes
     // the filters in the order they show and then stops on "Executar",
-    // where Enter runs; the grid's columns show their captions whole.
+    // where Enter runs; the grid's columns show their captions whole, and
+    // Tab leaves the grid.
     void tecladoAteExecutar_data()
     {
         QTest::addColumn<int>("janela");
@@ -316,6 +319,9 @@ for row in ws.iter_rows(min_row=1, max_row=ws.max_row, values_only=True):
         for (int c = 0; c < frm->cxGrid1->model()->columnCount(); ++c)
             QVERIFY2(frm->cxGrid1->columnWidth(c) >= frm->cxGrid1->horizontalHeader()->sectionSizeHint(c),
                      qPrintable(frm->cxGrid1->model()->headerData(c, Qt::Horizontal).toString()));
+        frm->cxGrid1->setFocus();
+        QTest::keyClick(frm->cxGrid1, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != frm->cxGrid1);
     }
 
     // Defaults, Enter along the fields (not pressing "Imprimir"), and the
