@@ -59,7 +59,7 @@ QChart *novoGrafico(const DadosGrafico &d)
     barras->attachAxis(eixoValores);
     auto *eixoContagem = new QValueAxis;
     eixoContagem->setTitleText(d.nomeContagem);
-    eixoContagem->setLabelFormat(QStringLiteral("%d"));
+    eixoContagem->setLabelFormat(QStringLiteral("%.0f")); // "%d" writes nothing once localised
     chart->addAxis(eixoContagem, Qt::AlignRight);
     linha->attachAxis(eixoContagem);
     double maiorValor = 1, maiorContagem = 1;

@@ -16,8 +16,8 @@
 #include "uRelTicketMedioMesa.h"
 
 #include <QAction>
-#include <QChart>
 #include <QChartView>
+#include <QGraphicsTextItem>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -191,8 +191,14 @@ for row in ws.iter_rows(min_row=1, max_row=ws.max_row, values_only=True):
         if (const QString pasta = qEnvironmentVariable("QUELVO_PNG_JANELAS"); !pasta.isEmpty())
             frm.grab().save(QDir(pasta).filePath(QStringLiteral("janela-frmurelticketmediomesa-grafico.png")));
         QCOMPARE(frm.Grafico->Dados().valores, (QList<double>{55.95, 2.0}));
-        QVERIFY(frm.Grafico->Visao()->chart()->localizeNumbers());
-        QCOMPARE(frm.Grafico->Visao()->chart()->locale().toString(1500.0, 'f', 2), QStringLiteral("1.500,00"));
+        // Both axes write their numbers, the amounts with a decimal comma.
+        QCoreApplication::processEvents();
+        QStringList rotulos;
+        for (QGraphicsItem *item : frm.Grafico->Visao()->scene()->items())
+            if (auto *texto = dynamic_cast<QGraphicsTextItem *>(item))
+                rotulos << texto->toPlainText();
+        QVERIFY2(rotulos.contains(QStringLiteral("0,00")) && rotulos.contains(QStringLiteral("0")),
+                 qPrintable(rotulos.join(QLatin1Char('|'))));
         const QString png = QDir(loja->pasta()).filePath(QStringLiteral("grafico.png"));
         QVERIFY(frm.Grafico->GravaPng(png, QSize(800, 500)));
         const QImage imagem(png);
