@@ -44,14 +44,13 @@ public:
     // How a written spreadsheet is opened (the desktop's application by
     // default; tests set their own).
     static void DefinirAbridor(std::function<bool(const QString &)> abrir);
+    // The button of "Executar" on the bar.
+    QWidget *BotaoExecutar() const;
 
 public slots:
     void ToolButton2Click() override;
     void TBExecutarClick();
     void TBExcelClick();
-
-    // The button of "Executar" on the bar.
-    QWidget *BotaoExecutar() const;
 
 protected:
     virtual void Executa(Botao) {}

@@ -17,9 +17,9 @@
 
 #include <QAction>
 #include <QChartView>
-#include <QGraphicsTextItem>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -29,7 +29,6 @@
 #include <QTableView>
 #include <QTimeEdit>
 #include <QTimer>
-#include <QToolBar>
 #include <QtTest>
 
 using namespace quelvo;
@@ -314,7 +313,7 @@ for row in ws.iter_rows(min_row=1, max_row=ws.max_row, values_only=True):
         frm->show();
         QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
         MensagensRoteiro caixas;
-        QWidget *executar = frm->ToolBar2->widgetForAction(frm->TBExecutar);
+        QWidget *executar = frm->BotaoExecutar();
         for (QWidget *campo : campos) {
             QCOMPARE(QApplication::focusWidget(), campo);
             if (campo == produto)
