@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -30,6 +31,9 @@ QChart *novoGrafico(const DadosGrafico &d)
     auto *chart = new QChart;
     chart->setTitle(d.titulo);
     chart->setAnimationOptions(QChart::NoAnimation);
+    // The axes' numbers as the grid and the pages write them (1.500,00).
+    chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    chart->setLocalizeNumbers(true);
     auto *barras = new QBarSeries;
     auto *conjunto = new QBarSet(d.nomeValores);
     for (double v : d.valores)
@@ -55,7 +59,7 @@ QChart *novoGrafico(const DadosGrafico &d)
     barras->attachAxis(eixoValores);
     auto *eixoContagem = new QValueAxis;
     eixoContagem->setTitleText(d.nomeContagem);
-    eixoContagem->setLabelFormat(QStringLiteral("%d"));
+    eixoContagem->setLabelFormat(QStringLiteral("%.0f")); // "%d" writes nothing once localised
     chart->addAxis(eixoContagem, Qt::AlignRight);
     linha->attachAxis(eixoContagem);
     double maiorValor = 1, maiorContagem = 1;

@@ -53,6 +53,10 @@ TFrmRelAnaliseProdutoMesa::TFrmRelAnaliseProdutoMesa(TDMTULMA &dm, int codLoja, 
     g->addWidget(edProd, 3, 0);
     g->addWidget(edProdBotao, 3, 1);
     g->addWidget(DBEdit1, 3, 2, 1, 2);
+    // The description gets the room the hidden code range leaves.
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(2, 3);
+    setTabOrder(edDataFin, edProd);
 
     pnPesquisaCliente = new PainelPesquisa(
         {{QStringLiteral("COD_PROD"), QStringLiteral("Código")},
@@ -107,6 +111,7 @@ void TFrmRelAnaliseProdutoMesa::edProdKeyDown()
         if (const auto descricao = RelatoriosMesa::ProdutoAtivo(DM(), codigo)) {
             edProd->setText(QString::number(codigo));
             DBEdit1->setText(*descricao);
+            BotaoExecutar()->setFocus(Qt::TabFocusReason);
             return;
         }
     } catch (const Error &e) {

@@ -9,7 +9,9 @@
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
+#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -52,7 +54,14 @@ TFrmRelPadraoNovo::TFrmRelPadraoNovo(TDMTULMA &dm, int codLoja, QString rsocial,
     cxGrid1->setModel(m_modelo);
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->verticalHeader()->hide();
+    // The arrows move along the rows; Tab leaves the grid (and Ctrl+Tab
+    // reaches the window's tabs) instead of walking its cells.
+    cxGrid1->setTabKeyNavigation(false);
     Corpo()->addWidget(cxGrid1, 1);
+    // Tab and Enter take the filters in the order they show: the period
+    // above, then the code range.
+    setTabOrder(edDataFin, EdInicial);
+    setTabOrder(EdInicial, EdFinal);
 
     pnAguarde = new QLabel(QStringLiteral("Aguarde..."), this);
     pnAguarde->setObjectName(QStringLiteral("pnAguarde"));
@@ -74,6 +83,21 @@ void TFrmRelPadraoNovo::EscondeAguarde()
 {
     pnAguarde->hide();
     cxGrid1->raise();
+}
+
+QWidget *TFrmRelPadraoNovo::BotaoExecutar() const
+{
+    return ToolBar2->widgetForAction(TBExecutar);
+}
+
+bool TFrmRelPadraoNovo::EnterEm(QWidget *controle)
+{
+    // Enter on the last filter goes on to "Executar", where Enter runs.
+    if (controle == EdFinal) {
+        BotaoExecutar()->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return TFrmRelPadrao::EnterEm(controle);
 }
 
 void TFrmRelPadraoNovo::ToolButton2Click()
@@ -103,6 +127,13 @@ void TFrmRelPadraoNovo::GerarExcel(const TabelaDados *dados, const QString &Titu
     } catch (const Error &e) {
         throw Error(QStringLiteral("Erro ao gerar excel ") + e.message());
     }
+}
+
+void TFrmRelPadraoNovo::MostraNaGrade(const TabelaDados &dados)
+{
+    MostraNaGrade(dados, *m_modelo);
+    // Captions and values whole, names on one line.
+    cxGrid1->resizeColumnsToContents();
 }
 
 void TFrmRelPadraoNovo::MostraNaGrade(const TabelaDados &dados, ModeloLinhas &modelo)

@@ -37,13 +37,15 @@ public:
     // Exports the rows with ExportaExcel under the title when there is at
     // least one; an error comes back as "Erro ao gerar excel " + message.
     void GerarExcel(const TabelaDados *dados, const QString &Titulo);
-    // Shows the rows in the grid.
-    void MostraNaGrade(const TabelaDados &dados) { MostraNaGrade(dados, *m_modelo); }
+    // Shows the rows in the grid, its columns as wide as their texts.
+    void MostraNaGrade(const TabelaDados &dados);
     // Puts the rows, their labels and formatted texts into a grid's model.
     static void MostraNaGrade(const TabelaDados &dados, ModeloLinhas &modelo);
     // How a written spreadsheet is opened (the desktop's application by
     // default; tests set their own).
     static void DefinirAbridor(std::function<bool(const QString &)> abrir);
+    // The button of "Executar" on the bar.
+    QWidget *BotaoExecutar() const;
 
 public slots:
     void ToolButton2Click() override;
@@ -52,6 +54,7 @@ public slots:
 
 protected:
     virtual void Executa(Botao) {}
+    bool EnterEm(QWidget *controle) override;
     void MostraAguarde();
     void EscondeAguarde();
 

@@ -19,6 +19,8 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsTextItem>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,10 +184,20 @@ for row in ws.iter_rows(min_row=1, max_row=ws.max_row, values_only=True):
         QCOMPARE(previas.size(), 1);
         QVERIFY(previas.first().contains(QStringLiteral("Relatório Ticket Médio por Mesa")));
 
-        frm.Abas->setCurrentIndex(1);
+        frm.cxGrid1->setFocus();
+        QTest::keyClick(frm.cxGrid1, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(frm.Abas->currentIndex(), 1);
         if (const QString pasta = qEnvironmentVariable("QUELVO_PNG_JANELAS"); !pasta.isEmpty())
             frm.grab().save(QDir(pasta).filePath(QStringLiteral("janela-frmurelticketmediomesa-grafico.png")));
         QCOMPARE(frm.Grafico->Dados().valores, (QList<double>{55.95, 2.0}));
+        // Both axes write their numbers, the amounts with a decimal comma.
+        QCoreApplication::processEvents();
+        QStringList rotulos;
+        for (QGraphicsItem *item : frm.Grafico->Visao()->scene()->items())
+            if (auto *texto = dynamic_cast<QGraphicsTextItem *>(item))
+                rotulos << texto->toPlainText();
+        QVERIFY2(rotulos.contains(QStringLiteral("0,00")) && rotulos.contains(QStringLiteral("0")),
+                 qPrintable(rotulos.join(QLatin1Char('|'))));
         const QString png = QDir(loja->pasta()).filePath(QStringLiteral("grafico.png"));
         QVERIFY(frm.Grafico->GravaPng(png, QSize(800, 500)));
         const QImage imagem(png);
@@ -265,6 +277,59 @@ for row in ws.iter_rows(min_row=1, max_row=ws.max_row, values_only=True):
         QTest::keyClicks(frm.pnPesquisaCliente->EditPesquisa, QStringLiteral("XYZ"));
         QTest::keyClick(frm.pnPesquisaCliente->EditPesquisa, Qt::Key_Return);
         QCOMPARE(caixas.textos(), QStringList{QStringLiteral("Nenhum produto foi encontrado.")});
+    }
+
+    // From the keyboard alone: each window opens on the period, Enter takes
+    // the filters in the order they show and then stops on "Executar",
+    // where Enter runs; the grid's columns show their captions whole, and
+    // Tab leaves the grid.
+    void tecladoAteExecutar_data()
+    {
+        QTest::addColumn<int>("janela");
+        QTest::newRow("produtividade") << 0;
+        QTest::newRow("ticket médio") << 1;
+        QTest::newRow("análise de produto") << 2;
+    }
+    void tecladoAteExecutar()
+    {
+        QFETCH(int, janela);
+        std::unique_ptr<TFrmRelPadraoNovo> frm;
+        QList<QWidget *> campos;
+        QLineEdit *produto = nullptr;
+        if (janela == 0) {
+            auto *f = new TfrmRelProdutFunc(loja->dm(), 1, QStringLiteral("PADARIA"));
+            campos = {f->edDataIni, f->edDataFin, f->EdInicial, f->EdFinal};
+            frm.reset(f);
+        } else if (janela == 1) {
+            auto *f = new TfrmuRelTicketMedioMesa(loja->dm(), 1, QStringLiteral("PADARIA"));
+            campos = {f->edDataIni, f->edDataFin, f->EdInicial, f->EdFinal};
+            frm.reset(f);
+        } else {
+            auto *f = new TFrmRelAnaliseProdutoMesa(loja->dm(), 1, QStringLiteral("PADARIA"));
+            produto = f->edProd;
+            campos = {f->edDataIni, f->edDataFin, f->edProd};
+            frm.reset(f);
+        }
+        frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+        MensagensRoteiro caixas;
+        QWidget *executar = frm->BotaoExecutar();
+        for (QWidget *campo : campos) {
+            QCOMPARE(QApplication::focusWidget(), campo);
+            if (campo == produto)
+                QTest::keyClicks(produto, QStringLiteral("20"));
+            QTest::keyClick(campo, Qt::Key_Return);
+        }
+        QCOMPARE(QApplication::focusWidget(), executar);
+        QTest::keyClick(executar, Qt::Key_Return);
+        QCOMPARE(caixas.textos(), QStringList());
+        QVERIFY(frm->cxGrid1->model()->rowCount() > 0);
+        for (int c = 0; c < frm->cxGrid1->model()->columnCount(); ++c)
+            QVERIFY2(frm->cxGrid1->columnWidth(c) >= frm->cxGrid1->horizontalHeader()->sectionSizeHint(c),
+                     qPrintable(frm->cxGrid1->model()->headerData(c, Qt::Horizontal).toString()));
+        frm->cxGrid1->setFocus();
+        QTest::keyClick(frm->cxGrid1, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != frm->cxGrid1);
     }
 
     // Defaults, Enter along the fields (not pressing "Imprimir"), and the
