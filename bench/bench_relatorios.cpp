@@ -23,6 +23,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPicture>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -77,6 +78,45 @@ qsizetype primeiraPagina(const RelatorioMontado &r)
     QPainter p(&imagem);
     r.relatorio.desenhar(p, paginas.first(), ppm);
     return r.dados.quantidadeLinhas();
+}
+
+// Every page laid out and painted into a picture of its own: what printing
+// or saving the whole report draws (the screen's preview draws only the
+// pages that come into view, so its wait is the first page's).
+qsizetype todasPaginas(const RelatorioMontado &r)
+{
+    const QList<RelatorioBandas::Pagina> paginas = r.relatorio.montar(r.dados);
+    const double ppm = 96 / 25.4;
+    for (const RelatorioBandas::Pagina &pagina : paginas) {
+        QPicture figura;
+        QPainter p(&figura);
+        r.relatorio.desenhar(p, pagina, ppm);
+    }
+    return paginas.size();
+}
+
+std::map<std::string, qsizetype> g_paginas;
+
+void medePrevia(benchmark::State &state, Engine *e, const std::string &chave, Relatorio relatorio)
+{
+    Medida &m = g_medidas[chave];
+    m = {};
+    try {
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            const RelatorioMontado r = relatorio(*e->dm);
+            g_paginas[chave] = todasPaginas(r);
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            state.SetIterationTime(ms / 1000.0);
+            m.linhas = r.dados.quantidadeLinhas();
+            m.somaMs += ms;
+            m.maxMs = std::max(m.maxMs, ms);
+            ++m.vezes;
+        }
+    } catch (const Error &err) {
+        state.SkipWithError(err.what());
+    }
 }
 
 void mede(benchmark::State &state, Engine *e, const std::string &chave, Relatorio relatorio)
@@ -250,6 +290,7 @@ int main(int argc, char **argv)
         });
 
     std::vector<std::string> chaves;
+    std::vector<std::string> previas;
     for (const auto &e : engines)
         for (const auto &[nome, relatorio] : todos) {
             chaves.push_back(QStringLiteral("%1/%2").arg(e->nome, nome).toStdString());
@@ -257,6 +298,14 @@ int main(int argc, char **argv)
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(3);
+            // The longest reports also whole.
+            if (nome.startsWith(QLatin1String("terminais"))) {
+                previas.push_back(QStringLiteral("%1/%2/previa").arg(e->nome, nome).toStdString());
+                benchmark::RegisterBenchmark(previas.back().c_str(), medePrevia, e.get(), previas.back(), relatorio)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime()
+                    ->Iterations(2);
+            }
         }
     benchmark::RegisterBenchmark("xlsx/100000", xlsx)
         ->Unit(benchmark::kMillisecond)
@@ -276,6 +325,14 @@ int main(int argc, char **argv)
         const double meta = c.find("produtividade-ano") != std::string::npos ? MetaAnoMs : MetaMs;
         std::printf("  %-36s %7lld rows  mean %8.1f ms  max %8.1f ms%s\n", c.c_str(),
                     static_cast<long long>(m.linhas), media, m.maxMs, m.maxMs > meta ? "  OVER GOAL" : "");
+    }
+    std::printf("every page painted (printing or saving the whole report; no goal):\n");
+    for (const std::string &c : previas) {
+        const Medida &m = g_medidas[c];
+        if (m.vezes)
+            std::printf("  %-36s %7lld rows %6lld pages  mean %8.1f ms  max %8.1f ms\n", c.c_str(),
+                        static_cast<long long>(m.linhas), static_cast<long long>(g_paginas[c]), m.somaMs / m.vezes,
+                        m.maxMs);
     }
     const Medida &x = g_medidas["xlsx/100000"];
     if (x.vezes)
