@@ -273,9 +273,9 @@ QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado,
                                      condicoesTexto(QStringLiteral("P.")));
         return ler(sql + Ordem, datas + QVariantList{codigo} + datas + QVariantList{casamento} + padroes);
     };
-    // The walk over the first LimiteCaminhada products in description order
-    // only: when LimiteLinhas of them match, they are the answer; fewer,
-    // and the matches lie further on.
+    // The walk over the first `limite` products in description order only:
+    // when LimiteLinhas of them match, they are the answer; fewer, and the
+    // matches lie further on.
     const auto janela = [&](int limite) -> std::optional<QList<ProdutoPesquisado>> {
         const std::optional<Janela> j = fronteira(limite);
         if (!j)
@@ -325,7 +325,8 @@ QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado,
             m_poucos = texto;
             return todos();
         }
-        if (std::optional<QList<ProdutoPesquisado>> primeiros = janela(m_limiteCaminhadaIndexada > 0 ? m_limiteCaminhadaIndexada : d.searchWalkLimit()))
+        const int limite = m_limiteCaminhadaIndexada > 0 ? m_limiteCaminhadaIndexada : d.searchWalkLimit();
+        if (std::optional<QList<ProdutoPesquisado>> primeiros = janela(limite))
             return *primeiros;
         m_foraJanela = texto;
         return todos();
