@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace quelvo {
@@ -95,6 +96,11 @@ PreviaRelatorio::PreviaRelatorio(const RelatorioBandas &relatorio, const TabelaD
     barra->addAction(QStringLiteral("Imprimir"), this, [this] { imprimirEscolhendo(); });
     barra->addAction(QStringLiteral("Salvar PDF"), this, [this] { salvarPdf(); });
     barra->addAction(QStringLiteral("Fechar"), this, &QDialog::reject);
+    // A tool bar's buttons take no focus; here Tab reaches them and Enter or
+    // Space presses them, so every button works without the mouse.
+    for (QAction *acao : barra->actions())
+        if (QWidget *botao = barra->widgetForAction(acao); qobject_cast<QToolButton *>(botao))
+            botao->setFocusPolicy(Qt::TabFocus);
 
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -137,6 +143,13 @@ void PreviaRelatorio::keyPressEvent(QKeyEvent *evento)
     if (evento->key() == Qt::Key_End && evento->modifiers() == Qt::NoModifier) {
         irPara(paginas());
         return;
+    }
+    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
+        (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (auto *botao = qobject_cast<QToolButton *>(focusWidget())) {
+            botao->click();
+            return;
+        }
     }
     if (evento->matches(QKeySequence::Print)) {
         imprimirEscolhendo();

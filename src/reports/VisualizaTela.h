@@ -17,7 +17,8 @@ class FolhasPrevia;
 // laid out at once and drawn as they come into view, so the first shows
 // without waiting for a report of a thousand pages to be drawn whole.
 // Keys: Page Up/Down and the arrows scroll, Home and End go to the first and
-// last page, Ctrl+P prints, Esc closes.
+// last page, Ctrl+P prints, Esc closes; Tab walks the tool bar's buttons and
+// Enter presses the one in focus.
 class PreviaRelatorio : public QDialog
 {
     Q_OBJECT

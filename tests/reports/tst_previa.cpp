@@ -3,9 +3,12 @@
 // gives every page.
 #include "VisualizaTela.h"
 
+#include <QApplication>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace quelvo;
@@ -69,6 +72,51 @@ private slots:
         QCOMPARE(previa.paginaAtual(), 10);
         previa.irPara(total + 5); // past the end: the last
         QCOMPARE(previa.paginaAtual(), total);
+    }
+
+    // Every button of the bar is reached with Tab from the pages, and Enter
+    // presses the one in focus.
+    void barButtonsFromTheKeyboard()
+    {
+        const RelatorioBandas r = relatorioLongo();
+        const TabelaDados dados = linhas(600);
+        PreviaRelatorio previa(r, dados);
+        previa.resize(1024, 768);
+        previa.show();
+        previa.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&previa));
+        QVERIFY(qobject_cast<QScrollArea *>(QApplication::focusWidget()));
+
+        const auto aperta = [&](const QString &botao) {
+            for (int i = 0; i < 20; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                auto *focado = qobject_cast<QToolButton *>(QApplication::focusWidget());
+                if (focado && focado->text() == botao) {
+                    QTest::keyClick(focado, Qt::Key_Return);
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(aperta(QStringLiteral("Próxima")));
+        QCOMPARE(previa.paginaAtual(), 2);
+        QVERIFY(aperta(QStringLiteral("Última")));
+        QCOMPARE(previa.paginaAtual(), previa.paginas());
+        QVERIFY(aperta(QStringLiteral("Anterior")));
+        QCOMPARE(previa.paginaAtual(), previa.paginas() - 1);
+        QVERIFY(aperta(QStringLiteral("Primeira")));
+        QCOMPARE(previa.paginaAtual(), 1);
+
+        QStringList alcancados;
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (auto *focado = qobject_cast<QToolButton *>(QApplication::focusWidget()))
+                alcancados << focado->text();
+        }
+        for (const char *botao : {"Imprimir", "Salvar PDF", "Fechar"})
+            QVERIFY2(alcancados.contains(QString::fromUtf8(botao)), botao);
+        QVERIFY(aperta(QStringLiteral("Fechar")));
+        QVERIFY(!previa.isVisible());
     }
 
     void printsEveryPage()
