@@ -116,6 +116,8 @@ public:
     static std::pair<qint64, qint64> openComandas(const ConnectionSettings &target);
 
 private:
+    // The cached database brought to the current schema (DataModuleCreate).
+    ConnectionSettings atualizada(const ConnectionSettings &target) const;
     void log(const QString &line) const;
 
     BenchSize m_size;

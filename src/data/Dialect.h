@@ -210,6 +210,9 @@ public:
     // when the same statement comes again: for statements that run over and
     // over and find their rows by key. Where the engine does not, nothing.
     virtual void guardaPlanos(bool) const {}
+    // Before the data module closes the connection: whatever the dialect
+    // keeps on it is let go.
+    virtual void antesDeFechar(const QSqlDatabase &) const {}
     // Whether the last failure was a kept plan the server no longer takes
     // (another station's upgrade changed a table under it): the plans are
     // made afresh, and a transaction that failed so can run again. Asking

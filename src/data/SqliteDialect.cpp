@@ -1,6 +1,10 @@
 #include "Dialect.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -8,6 +12,258 @@
 namespace quelvo {
 
 namespace {
+
+// The engine under the Qt driver is the one this program links: on Linux
+// both use the system's library. Qt's Windows builds carry a copy of their
+// own, whose connections this copy must never touch.
+#ifdef Q_OS_WIN
+constexpr bool MesmoMotorQueOQt = false;
+#else
+constexpr bool MesmoMotorQueOQt = true;
+#endif
+
+sqlite3 *conexao(const QSqlDatabase &db)
+{
+    if (!MesmoMotorQueOQt || !db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.constData());
+}
+
+// The column types Qt's driver gives by a column's declared type.
+QMetaType tipoDeclarado(QString tipo, int armazenado)
+{
+    if (tipo.isEmpty()) {
+        switch (armazenado) {
+        case SQLITE_INTEGER: return QMetaType::fromType<int>();
+        case SQLITE_FLOAT: return QMetaType::fromType<double>();
+        case SQLITE_BLOB: return QMetaType::fromType<QByteArray>();
+        case SQLITE_TEXT: return QMetaType::fromType<QString>();
+        default: return QMetaType();
+        }
+    }
+    if (const qsizetype p = tipo.lastIndexOf(QLatin1Char('(')); p >= 0)
+        tipo.truncate(p);
+    tipo = tipo.trimmed().toLower();
+    if (tipo == QLatin1String("integer") || tipo == QLatin1String("int"))
+        return QMetaType::fromType<int>();
+    if (tipo == QLatin1String("double") || tipo == QLatin1String("float") || tipo == QLatin1String("real") ||
+        tipo.startsWith(QLatin1String("numeric")))
+        return QMetaType::fromType<double>();
+    if (tipo == QLatin1String("blob"))
+        return QMetaType::fromType<QByteArray>();
+    if (tipo == QLatin1String("boolean") || tipo == QLatin1String("bool"))
+        return QMetaType::fromType<bool>();
+    return QMetaType::fromType<QString>();
+}
+
+QString texto16(const void *p) { return p ? QString(static_cast<const QChar *>(p)) : QString(); }
+
+// Statements kept prepared on the connection, for the paths that run the
+// same statements over and over (an item and the screen after it): about
+// half of what such a statement costs here is its preparation. Values are
+// bound and rows read the way Qt's driver does, so the rows are the same
+// either way. A statement kept while another connection changes the schema
+// is prepared again by the engine itself at its next step.
+class ComandosGuardados
+{
+public:
+    ~ComandosGuardados() { esquece(); }
+
+    // Runs the statements in order; NaoSuportado (nothing run) when the
+    // connection is not the engine's own here.
+    Dialect::Lote executa(const QSqlDatabase &db, const QList<Dialect::Comando> &comandos,
+                          QList<ResultadoSql> *resultados, QString *mensagem)
+    {
+        sqlite3 *c = conexao(db);
+        confere(c);
+        if (!c)
+            return Dialect::Lote::NaoSuportado;
+        for (const Dialect::Comando &k : comandos) {
+            sqlite3_stmt *s = preparado(c, k.sql, mensagem);
+            if (!s)
+                return Dialect::Lote::Falhou;
+            ResultadoSql lido;
+            const bool ok = roda(c, s, k.binds, &lido, mensagem);
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+            if (!ok)
+                return Dialect::Lote::Falhou;
+            if (resultados)
+                *resultados << std::move(lido);
+        }
+        return Dialect::Lote::Executado;
+    }
+
+    // Before the connection closes: a kept statement would keep it open.
+    void esqueceAntesDeFechar(const QSqlDatabase &db)
+    {
+        confere(conexao(db));
+        esquece();
+    }
+
+    // When the connection is not the one the statements were kept on, that
+    // one went away without esqueceAntesDeFechar: Qt could not close it
+    // while they lived and let go of it open, holding whatever transaction
+    // it had. It is closed here.
+    void confere(sqlite3 *atual)
+    {
+        if (atual == m_conexao)
+            return;
+        const bool abandonada = m_conexao && !m_preparados.isEmpty();
+        esquece();
+        if (abandonada)
+            sqlite3_close(m_conexao);
+        m_conexao = atual;
+    }
+
+    bool vazio() const { return m_preparados.isEmpty(); }
+
+private:
+    static constexpr qsizetype Maximo = 64;
+
+    void esquece()
+    {
+        for (sqlite3_stmt *s : std::as_const(m_preparados))
+            sqlite3_finalize(s);
+        m_preparados.clear();
+    }
+
+    sqlite3_stmt *preparado(sqlite3 *c, const QString &sql, QString *mensagem)
+    {
+        if (sqlite3_stmt *s = m_preparados.value(sql))
+            return s;
+        if (m_preparados.size() >= Maximo)
+            esquece();
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt *s = nullptr;
+        const char *resto = nullptr;
+        if (sqlite3_prepare_v3(c, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, &resto) !=
+            SQLITE_OK) {
+            *mensagem = QString::fromUtf8(sqlite3_errmsg(c));
+            sqlite3_finalize(s);
+            return nullptr;
+        }
+        if (!s || (resto && !QByteArray(resto).trimmed().isEmpty())) {
+            sqlite3_finalize(s);
+            *mensagem = s ? QStringLiteral("Unable to execute multiple statements at a time")
+                          : QStringLiteral("Unable to execute statement");
+            return nullptr;
+        }
+        m_preparados.insert(sql, s);
+        return s;
+    }
+
+    static bool nulo(const QVariant &v)
+    {
+        if (v.isNull())
+            return true;
+        switch (v.typeId()) {
+        case QMetaType::QString: return v.toString().isNull();
+        case QMetaType::QByteArray: return v.toByteArray().isNull();
+        case QMetaType::QDateTime: return v.toDateTime().isNull();
+        case QMetaType::QDate: return v.toDate().isNull();
+        case QMetaType::QTime: return v.toTime().isNull();
+        default: return false;
+        }
+    }
+
+    static int liga(sqlite3_stmt *s, int i, const QVariant &v)
+    {
+        const auto texto = [&](const QString &t) {
+            return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        };
+        if (nulo(v))
+            return sqlite3_bind_null(s, i);
+        switch (v.typeId()) {
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            return sqlite3_bind_blob(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool: return sqlite3_bind_int(s, i, v.toInt());
+        case QMetaType::Double: return sqlite3_bind_double(s, i, v.toDouble());
+        case QMetaType::UInt:
+        case QMetaType::LongLong: return sqlite3_bind_int64(s, i, v.toLongLong());
+        case QMetaType::QDateTime: return texto(v.toDateTime().toString(Qt::ISODateWithMs));
+        case QMetaType::QTime: return texto(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+        default: return texto(v.toString());
+        }
+    }
+
+    static QSqlRecord colunas(sqlite3_stmt *s, bool vazio)
+    {
+        QSqlRecord r;
+        for (int i = 0, n = sqlite3_column_count(s); i < n; ++i) {
+            const int armazenado = vazio ? -1 : sqlite3_column_type(s, i);
+            QSqlField f(texto16(sqlite3_column_name16(s, i)).remove(QLatin1Char('"')),
+                        tipoDeclarado(texto16(sqlite3_column_decltype16(s, i)), armazenado),
+                        texto16(sqlite3_column_table_name16(s, i)).remove(QLatin1Char('"')));
+            f.setSqlType(armazenado);
+            r.append(f);
+        }
+        return r;
+    }
+
+    static QVariant valor(sqlite3_stmt *s, int i)
+    {
+        switch (sqlite3_column_type(s, i)) {
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char *>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i));
+        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(s, i)));
+        case SQLITE_FLOAT: return sqlite3_column_double(s, i);
+        case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+        default:
+            return QString(static_cast<const QChar *>(sqlite3_column_text16(s, i)),
+                           sqlite3_column_bytes16(s, i) / qsizetype(sizeof(QChar)));
+        }
+    }
+
+    static bool roda(sqlite3 *c, sqlite3_stmt *s, const QVariantList &binds, ResultadoSql *lido, QString *mensagem)
+    {
+        if (binds.size() != sqlite3_bind_parameter_count(s)) {
+            *mensagem = QStringLiteral("Parameter count mismatch");
+            return false;
+        }
+        for (int i = 0; i < binds.size(); ++i)
+            if (liga(s, i + 1, binds.at(i)) != SQLITE_OK) {
+                *mensagem = QString::fromUtf8(sqlite3_errmsg(c));
+                return false;
+            }
+        // The columns are counted once the statement ran: the engine may
+        // have prepared it again for a schema changed since.
+        int n = 0;
+        QSqlRecord registro;
+        QList<QVariantList> linhas;
+        for (;;) {
+            const int r = sqlite3_step(s);
+            if (r == SQLITE_DONE)
+                break;
+            if (r != SQLITE_ROW) {
+                *mensagem = QString::fromUtf8(sqlite3_errmsg(c));
+                return false;
+            }
+            if (linhas.isEmpty()) {
+                n = sqlite3_column_count(s);
+                registro = colunas(s, false);
+            }
+            QVariantList linha;
+            linha.reserve(n);
+            for (int i = 0; i < n; ++i)
+                linha << valor(s, i);
+            linhas << std::move(linha);
+        }
+        if (linhas.isEmpty() && sqlite3_column_count(s) > 0)
+            registro = colunas(s, true);
+        *lido = ResultadoSql(registro, std::move(linhas), sqlite3_changes(c));
+        return true;
+    }
+
+    sqlite3 *m_conexao = nullptr;
+    QHash<QString, sqlite3_stmt *> m_preparados;
+};
 
 // The triggers that keep a search table beside its table: the entry of a row
 // inserted, replaced on an update of the searched columns, removed with the
@@ -70,17 +326,27 @@ public:
     EstadoConexao estadoConexao(const QSqlDatabase &) const override { return EstadoConexao::Viva; }
     bool resultadoAberto(const QSqlDatabase &db) const override
     {
-        if (!db.driver())
-            return false;
-        const QVariant h = db.driver()->handle();
-        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-            return false;
-        sqlite3 *c = *static_cast<sqlite3 *const *>(h.constData());
+        sqlite3 *c = conexao(db);
         for (sqlite3_stmt *s = c ? sqlite3_next_stmt(c, nullptr) : nullptr; s; s = sqlite3_next_stmt(c, s))
             if (sqlite3_stmt_busy(s))
                 return true;
         return false;
     }
+
+    // While plans are kept, statements run prepared once per connection;
+    // otherwise through Qt's driver.
+    void guardaPlanos(bool guarda) const override { m_guarda = guarda; }
+    Lote executaJuntos(const QSqlDatabase &db, const QList<Comando> &comandos, QList<ResultadoSql> *resultados,
+                       QString *mensagem) const override
+    {
+        if (!m_guarda) {
+            if (!m_guardados.vazio())
+                m_guardados.confere(conexao(db));
+            return Lote::NaoSuportado;
+        }
+        return m_guardados.executa(db, comandos, resultados, mensagem);
+    }
+    void antesDeFechar(const QSqlDatabase &db) const override { m_guardados.esqueceAntesDeFechar(db); }
 
     QString insertReturningIdentity(const QString &table, const QStringList &columns,
                                     const QString &identity) const override
@@ -322,6 +588,9 @@ public:
     }
 
 private:
+    mutable bool m_guarda = false;
+    mutable ComandosGuardados m_guardados;
+
     // The longest column whose pieces are indexed.
     static constexpr int MaiorPedacos = 1000;
 

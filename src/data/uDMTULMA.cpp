@@ -64,13 +64,22 @@ TDMTULMA::~TDMTULMA()
 {
     if (g_instance == this)
         g_instance = nullptr;
-    if (QSqlDatabase::contains(m_connectionName)) {
-        QSqlDatabase::database(m_connectionName, false).close();
-        QSqlDatabase::removeDatabase(m_connectionName);
-    }
+    fecha();
 }
 
 TDMTULMA *TDMTULMA::instance() { return g_instance; }
+
+void TDMTULMA::fecha()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        m_dialect->antesDeFechar(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
 
 bool TDMTULMA::isOpen() const { return QSqlDatabase::contains(m_connectionName) && database().isOpen(); }
 
@@ -83,10 +92,7 @@ UpgradeResult TDMTULMA::DataModuleCreate()
 void TDMTULMA::Conecta()
 {
     const QString prefix = QStringLiteral("Problemas ao estabelecer conexão com o bando de dados ");
-    if (QSqlDatabase::contains(m_connectionName)) {
-        QSqlDatabase::database(m_connectionName, false).close();
-        QSqlDatabase::removeDatabase(m_connectionName);
-    }
+    fecha();
     // Only the first start may create a database file: opening again after
     // it went missing would start an empty database under the station.
     if (m_conectouAntes && arquivoPerdido())

@@ -145,6 +145,7 @@ private:
         m_guardaPlanos = guarda;
         m_dialect->guardaPlanos(guarda);
     }
+    void fecha();
     QSqlQuery newQuery() const;
     void antesDoComando();
     ResultadoSql executa(const QString &sql, const QVariantList &binds);

@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 #include "uDMTULMA.h"
 
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -146,15 +147,13 @@ private slots:
         const TDMTULMA::PlanosGuardados planos(*m_dm);
         for (int i = 0; i < 7; ++i) // past the executions the server plans one by one
             QCOMPARE(colunas(), 2);
-        // The embedded engine keeps no plans; and its driver cannot take a
-        // table changed by another connection between preparing and reading.
-        if (!TestDatabase::isPostgres())
-            return;
-        ResultadoSql guardados =
-            m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE ?"),
-                               {QStringLiteral("%PLANO_TESTE WHERE%")});
-        QVERIFY(guardados.next());
-        QCOMPARE(guardados.value(0).toInt(), 1);
+        if (TestDatabase::isPostgres()) {
+            ResultadoSql guardados = m_dm->ExecutaSQL_2(
+                QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE ?"),
+                {QStringLiteral("%PLANO_TESTE WHERE%")});
+            QVERIFY(guardados.next());
+            QCOMPARE(guardados.value(0).toInt(), 1);
+        }
         TDMTULMA outra(m_dm->settings(), QStringLiteral("outra"));
         outra.Conecta();
         outra.ExecutaSQL(QStringLiteral("ALTER TABLE PLANO_TESTE ADD EXTRA INTEGER"));
@@ -168,10 +167,84 @@ private slots:
             m_dm->ExecutaSQL(QStringLiteral("UPDATE PLANO_TESTE SET EXTRA = COALESCE(EXTRA, 0) + 1 WHERE ID = ?"), {1});
         });
         QCOMPARE(lidas, 4);
-        QCOMPARE(vezes, 2);
+        // The server refuses the kept plan once and the transaction runs
+        // again whole; the embedded engine prepares the statement again
+        // by itself.
+        QCOMPARE(vezes, TestDatabase::isPostgres() ? 2 : 1);
         ResultadoSql extra = m_dm->ExecutaSQL_2(QStringLiteral("SELECT EXTRA FROM PLANO_TESTE WHERE ID = ?"), {1});
         QVERIFY(extra.next());
         QCOMPARE(extra.value(0).toInt(), 1);
+    }
+
+    // Statements run with plans kept give the same rows, values and column
+    // types as without: bound values of every kind the station binds, read
+    // back as bound and as a typed table stores them.
+    void planosGuardadosLeemOMesmo()
+    {
+        m_dm->ExecutaSQL(QStringLiteral("CREATE TABLE TIPOS_TESTE (I BIGINT, D DECIMAL(18,3), T VARCHAR(20), "
+                                        "H %1, F FLOAT, C CHAR(1))")
+                             .arg(TestDatabase::isPostgres() ? QStringLiteral("TIMESTAMP(3)") : QStringLiteral("DATETIME")));
+        const auto apaga = qScopeGuard([this] { m_dm->ExecutaSQL(QStringLiteral("DROP TABLE TIPOS_TESTE")); });
+        const QDateTime hora(QDate(2026, 12, 13), QTime(9, 5, 7, 250));
+        const QList<QVariantList> linhas{
+            {7, QStringLiteral("2.500"), QStringLiteral("Pão de queijo"), hora, 0.5, QStringLiteral("T")},
+            {qint64(1) << 40, QStringLiteral("0"), QString(), QDateTime(QDate(1900, 1, 1), QTime(23, 59)),
+             QVariant(QMetaType::fromType<double>()), QVariant()},
+            {-3, QStringLiteral("-1234.567"), QStringLiteral(""), QVariant(QMetaType::fromType<QDateTime>()), 2.0,
+             QStringLiteral("F")},
+        };
+        const QString insere = QStringLiteral("INSERT INTO TIPOS_TESTE (I, D, T, H, F, C) VALUES (?, ?, ?, ?, ?, ?)");
+        const QString le = QStringLiteral("SELECT I, D, T, H, F, C, I + 1 AS MAIS, ? AS LIGADO FROM TIPOS_TESTE "
+                                          "WHERE I = ?");
+        const auto leTudo = [&](const QVariant &ligado) {
+            QList<QVariantList> out;
+            QSqlRecord colunas;
+            for (const QVariantList &l : linhas) {
+                ResultadoSql r = m_dm->ExecutaSQL_2(le, {ligado, l.first()});
+                colunas = r.record();
+                while (r.next()) {
+                    QVariantList v;
+                    for (int i = 0; i < r.record().count(); ++i)
+                        v << r.value(i);
+                    out << v;
+                }
+            }
+            return std::pair{out, colunas};
+        };
+        const QVariantList ligados{42, QStringLiteral("ação"), hora, QDate(2026, 1, 2), QTime(8, 30), true,
+                                   QByteArray("\x00\x01", 2), QVariant(), 1.25};
+        for (int sentido = 0; sentido < 2; ++sentido) {
+            // One way writes, the other reads, and then the other way round.
+            m_dm->ExecutaSQL(QStringLiteral("DELETE FROM TIPOS_TESTE"));
+            {
+                std::optional<TDMTULMA::PlanosGuardados> planos;
+                if (sentido == 0)
+                    planos.emplace(*m_dm);
+                for (const QVariantList &l : linhas)
+                    m_dm->ExecutaSQL(insere, l);
+            }
+            for (const QVariant &ligado : ligados) {
+                const auto semPlanos = leTudo(ligado);
+                const TDMTULMA::PlanosGuardados planos(*m_dm);
+                const auto comPlanos = leTudo(ligado);
+                QCOMPARE(comPlanos.first.size(), linhas.size());
+                for (qsizetype i = 0; i < linhas.size(); ++i)
+                    for (qsizetype j = 0; j < semPlanos.first.at(i).size(); ++j) {
+                        const QVariant a = semPlanos.first.at(i).at(j);
+                        const QVariant b = comPlanos.first.at(i).at(j);
+                        QVERIFY2(a.metaType() == b.metaType() && a.isNull() == b.isNull() && a == b,
+                                 qPrintable(QStringLiteral("row %1 column %2: %3 / %4")
+                                                .arg(i)
+                                                .arg(j)
+                                                .arg(QDebug::toString(a), QDebug::toString(b))));
+                    }
+                QCOMPARE(comPlanos.second.count(), semPlanos.second.count());
+                for (int j = 0; j < semPlanos.second.count(); ++j) {
+                    QCOMPARE(comPlanos.second.fieldName(j), semPlanos.second.fieldName(j));
+                    QCOMPARE(comPlanos.second.field(j).metaType(), semPlanos.second.field(j).metaType());
+                }
+            }
+        }
     }
 
     void unreachableDatabase()
