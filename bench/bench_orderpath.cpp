@@ -12,8 +12,8 @@
 // PostgreSQL 9 in 3 round trips (BEGIN, the lock and the number's situation;
 // the final hour and the item in one statement; the digest, COMMIT, grid,
 // total and open-list row), the statements kept planned by the server; on
-// SQLite 10, one at a time. The first item of a number adds the header's
-// INSERT and its digest.
+// SQLite 10, one at a time, kept prepared on the connection. The first item
+// of a number adds the header's INSERT and its digest.
 //
 // QUELVO_BENCH_SIZE (full, small), QUELVO_BENCH_SEED and QUELVO_BENCH_DATA
 // choose the cached database; QUELVO_BENCH_PG_* or QUELVO_TEST_PG_* the server.

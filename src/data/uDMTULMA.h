@@ -70,10 +70,11 @@ public:
     void LeAoConfirmar(const QList<Dialect::Comando> &leituras, Recebe recebe);
     // While one lives, the server keeps each statement of the module that
     // binds values parsed and planned, and the same statement again travels
-    // as its values only (where the engine does so): for paths that run the
-    // same statements over and over and find rows by key, such as an item
-    // and the screen after it. Not for searches whose best plan depends on
-    // the text typed.
+    // as its values only (where the engine does so; the embedded engine
+    // keeps each statement prepared on the connection instead): for paths
+    // that run the same statements over and over and find rows by key, such
+    // as an item and the screen after it. Not for searches whose best plan
+    // depends on the text typed.
     class PlanosGuardados
     {
     public:
