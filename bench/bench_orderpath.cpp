@@ -107,12 +107,21 @@ struct Caminho
     }
 };
 
+// What earlier runs wrote on the bench's number: each run starts on the
+// generated shop, and the database without history stays without it.
+void apagaNumero(TDMTULMA &dm, int numero)
+{
+    dm.ExecutaSQL(QStringLiteral("DELETE FROM CMD_ITEM WHERE NUM_COMANDA = ?"), {numero});
+    dm.ExecutaSQL(QStringLiteral("DELETE FROM CMD_NOTA WHERE NUM_COMANDA = ?"), {numero});
+}
+
 void orderPath(benchmark::State &state, const ConnectionSettings &settings)
 {
     try {
         Caminho c(settings, QStringLiteral("bench-orderpath"));
         TDMTULMA &dm = c.dm;
         LancamentoComanda &lc = c.lc;
+        apagaNumero(dm, Numero);
         int n = 0;
         for (auto _ : state) {
             if (n % 10 == 0) {
@@ -146,8 +155,7 @@ Custo contaItem(const ConnectionSettings &settings)
     TDMTULMA &dm = caminho.dm;
     LancamentoComanda &lc = caminho.lc;
     const int numero = Numero + 2;
-    dm.ExecutaSQL(QStringLiteral("UPDATE CMD_NOTA SET CHK_BAIXA = 'T' WHERE NUM_COMANDA = ? AND CHK_BAIXA = 'F'"),
-                  {numero});
+    apagaNumero(dm, numero);
     lc.InicializaComanda(QString::number(numero));
     Custo c;
     for (TDMTULMA::Contagem *alvo : {&c.primeiro, &c.seguinte}) {
