@@ -11,6 +11,7 @@
 // QUELVO_BENCH_SIZE (full, small), QUELVO_BENCH_SEED and QUELVO_BENCH_DATA
 // choose the cached database; QUELVO_BENCH_PG_* or QUELVO_TEST_PG_* the server.
 #include "BenchDatabase.h"
+#include "Tempos.h"
 #include "Error.h"
 #include "LancamentoComanda.h"
 #include "uDMTULMA.h"
@@ -50,11 +51,8 @@ struct Periodo
     QDate fim;
 };
 
-struct Medida
+struct Medida : Tempos
 {
-    double somaMs = 0;
-    double maxMs = 0;
-    int vezes = 0;
     qsizetype linhas = 0;
 };
 
@@ -77,10 +75,8 @@ void refresca(benchmark::State &state, Engine *e, Periodo periodo)
             const QList<ComandaAberta> r = e->lanc->ComandasAbertas(periodo.inicio, periodo.fim, true);
             const double ms = double(t.nsecsElapsed()) / 1e6;
             state.SetIterationTime(ms / 1000.0);
-            m.somaMs += ms;
-            m.maxMs = std::max(m.maxMs, ms);
             m.linhas = r.size();
-            ++m.vezes;
+            m.conta(ms);
         }
         state.counters["rows"] = double(m.linhas);
         state.counters["max_ms"] = m.maxMs;

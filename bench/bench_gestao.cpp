@@ -6,6 +6,7 @@
 // QUELVO_BENCH_SIZE (full, small), QUELVO_BENCH_SEED and QUELVO_BENCH_DATA
 // choose the cached database; QUELVO_BENCH_PG_* or QUELVO_TEST_PG_* the server.
 #include "BenchDatabase.h"
+#include "Tempos.h"
 #include "Error.h"
 #include "GestaoComanda.h"
 #include "Mensagens.h"
@@ -50,12 +51,7 @@ struct Engine
     int origem = NumeroA;
 };
 
-struct Medida
-{
-    double somaMs = 0;
-    double maxMs = 0;
-    int vezes = 0;
-};
+using Medida = Tempos;
 
 std::map<std::string, Medida> g_medidas;
 
@@ -107,9 +103,7 @@ void acha(benchmark::State &state, Engine *e)
             if (c.itens.size() != Itens)
                 throw Error(QStringLiteral("%1 itens").arg(c.itens.size()));
             state.SetIterationTime(ms / 1000.0);
-            m.somaMs += ms;
-            m.maxMs = std::max(m.maxMs, ms);
-            ++m.vezes;
+            m.conta(ms);
         }
     } catch (const Error &err) {
         state.SkipWithError(err.what());
@@ -132,9 +126,7 @@ void transfere(benchmark::State &state, Engine *e)
                 throw Error(QStringLiteral("transferência recusada"));
             e->origem = destino;
             state.SetIterationTime(ms / 1000.0);
-            m.somaMs += ms;
-            m.maxMs = std::max(m.maxMs, ms);
-            ++m.vezes;
+            m.conta(ms);
         }
     } catch (const Error &err) {
         state.SkipWithError(err.what());

@@ -15,6 +15,7 @@
 // QUELVO_BENCH_SIZE (full, small), QUELVO_BENCH_SEED and QUELVO_BENCH_DATA
 // choose the cached database; QUELVO_BENCH_PG_* or QUELVO_TEST_PG_* the server.
 #include "BenchDatabase.h"
+#include "Tempos.h"
 #include "Error.h"
 #include "KitProdutos.h"
 #include "uDMTULMA.h"
@@ -50,11 +51,8 @@ struct Engine
     std::unique_ptr<KitProdutos> kits;
 };
 
-struct Medida
+struct Medida : Tempos
 {
-    double somaMs = 0;
-    double maxMs = 0;
-    int vezes = 0;
     bool alerta = false;
 };
 
@@ -135,9 +133,7 @@ void verifica(benchmark::State &state, Engine *e, Caso caso)
             m.alerta = e->kits->AlertaPcoDifKit();
             const double ms = double(t.nsecsElapsed()) / 1e6;
             state.SetIterationTime(ms / 1000.0);
-            m.somaMs += ms;
-            m.maxMs = std::max(m.maxMs, ms);
-            ++m.vezes;
+            m.conta(ms);
         }
         if (difere)
             alteraUltimo(*e->dm, false);

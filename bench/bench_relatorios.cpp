@@ -7,6 +7,7 @@
 // QUELVO_BENCH_SIZE (full, small), QUELVO_BENCH_SEED and QUELVO_BENCH_DATA
 // choose the cached database; QUELVO_BENCH_PG_* or QUELVO_TEST_PG_* the server.
 #include "BenchDatabase.h"
+#include "Tempos.h"
 #include "Cancelamentos.h"
 #include "ComandasAbertas.h"
 #include "Error.h"
@@ -55,11 +56,8 @@ struct Engine
     std::unique_ptr<TDMTULMA> dm;
 };
 
-struct Medida
+struct Medida : Tempos
 {
-    double somaMs = 0;
-    double maxMs = 0;
-    int vezes = 0;
     qsizetype linhas = 0;
 };
 
@@ -110,9 +108,7 @@ void medePrevia(benchmark::State &state, Engine *e, const std::string &chave, Re
             const double ms = double(t.nsecsElapsed()) / 1e6;
             state.SetIterationTime(ms / 1000.0);
             m.linhas = r.dados.quantidadeLinhas();
-            m.somaMs += ms;
-            m.maxMs = std::max(m.maxMs, ms);
-            ++m.vezes;
+            m.conta(ms);
         }
     } catch (const Error &err) {
         state.SkipWithError(err.what());
@@ -131,9 +127,7 @@ void mede(benchmark::State &state, Engine *e, const std::string &chave, Relatori
             m.linhas = primeiraPagina(relatorio(*e->dm));
             const double ms = double(t.nsecsElapsed()) / 1e6;
             state.SetIterationTime(ms / 1000.0);
-            m.somaMs += ms;
-            m.maxMs = std::max(m.maxMs, ms);
-            ++m.vezes;
+            m.conta(ms);
         }
         state.counters["rows"] = double(m.linhas);
     } catch (const Error &err) {
@@ -167,10 +161,8 @@ void xlsx(benchmark::State &state)
         }
         const double ms = double(c.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000.0);
-        m.somaMs += ms;
-        m.maxMs = std::max(m.maxMs, ms);
         m.linhas = t.quantidadeLinhas();
-        ++m.vezes;
+        m.conta(ms);
     }
 }
 
