@@ -71,7 +71,10 @@ QString Dialect::dropColumn(const QString &table, const QString &column) const
 
 QString Dialect::createIndex(const Index &ix) const
 {
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(ix.name, ix.table, ix.columns.join(QLatin1Char(',')));
+    QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(ix.name, ix.table, ix.columns.join(QLatin1Char(',')));
+    if (!ix.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + ix.where;
+    return sql;
 }
 
 QStringList Dialect::createUniqueKey(const QString &table, const UniqueKey &uk) const

@@ -41,6 +41,9 @@ public:
     virtual QString addColumn(const QString &table, const Column &c) const;
     virtual QString dropColumn(const QString &table, const QString &column) const;
     virtual QString createIndex(const Index &ix) const;
+    // Whether partial indexes (Index::where) are made on this engine; where
+    // not, the station goes without them.
+    virtual bool partialIndexes() const { return true; }
     // After new indexes on a table: what the engine needs to choose among
     // them by what the table holds. SQLite keeps no statistics of its own:
     // without them it may take a new index on the store over the

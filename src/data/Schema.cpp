@@ -216,6 +216,13 @@ const QList<Index> &indexes()
         {QStringLiteral("IX_CMD_NOTA_DATA"), QStringLiteral("CMD_NOTA"), keys({"DATA", "FLG_TIPO_DOC"})},
         // The kit price check reads the permanent kits of a store.
         {QStringLiteral("IX_CMD_NOTA_TIPO"), QStringLiteral("CMD_NOTA"), keys({"FLG_TIPO_DOC", "COD_LOJA", "DOCUMENTO"})},
+        // The open notes of a store: the comanda management's look-ups, groups
+        // and transfers, the open kits. Few of a shop's notes are open, but a
+        // planner that only keeps the average rows per value (SQLite) counts
+        // half of the notes for CHK_BAIXA = 'F' and walked every note of the
+        // store; an index of the open notes alone carries its own size.
+        {QStringLiteral("IX_CMD_NOTA_EM_ABERTO"), QStringLiteral("CMD_NOTA"),
+         keys({"COD_LOJA", "FLG_TIPO_DOC", "NUM_COMANDA", "COD_VINCULO"}), QStringLiteral("CHK_BAIXA = 'F'")},
         // The productivity of a period counts the items by date and seller;
         // the product analysis reads one product's items.
         // The store first: with the store bound and the period a range, no

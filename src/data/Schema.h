@@ -99,6 +99,8 @@ struct Index
     QString name;
     QString table;
     QStringList columns;
+    // A partial index: only the rows that meet this condition (empty: all).
+    QString where = {};
 };
 
 // An index that serves contains-matching (LIKE '%text%') over some text

@@ -178,7 +178,7 @@ void SchemaUpgrade::createIndexes()
 {
     QStringList comNovos; // tables that got an index
     for (const Index &ix : schema::indexes()) {
-        if (!tableExists(ix.table))
+        if (!tableExists(ix.table) || (!ix.where.isEmpty() && !m_dm.dialect().partialIndexes()))
             continue;
         const QStringList cols = columnsOf(ix.table);
         bool complete = true;

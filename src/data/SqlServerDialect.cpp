@@ -203,6 +203,12 @@ public:
     }
 
     bool hasLogins() const override { return true; }
+    // A filtered index makes the server refuse every write to its table from
+    // a session with other SET options (QUOTED_IDENTIFIER, ANSI_NULLS...),
+    // and the cashier program writes the same tables with its own. The
+    // server's statistics keep a histogram per column, so its plans do not
+    // need the partial index in the first place.
+    bool partialIndexes() const override { return false; }
     // sys.server_principals shows a login without server-wide rights only
     // its own login: SUSER_SID finds any login by name. A login another
     // station creates at the same moment (error 15025) is there all the same.

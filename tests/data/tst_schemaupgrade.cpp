@@ -263,6 +263,36 @@ private slots:
         QVERIFY2(plano.contains(QLatin1String("IX_CMD_ITEM_DOCUMENTO")), qPrintable(plano));
     }
 
+    // Years of closed notes and a few open ones: the open notes of a store
+    // are found through the index of open notes, not by walking every note
+    // (what the embedded engine's averages chose without it).
+    void openNotesIndexOnABigTable()
+    {
+        TempStation station;
+        TestDatabase db(station.path());
+        TDMTULMA dm(db.settings());
+        dm.DataModuleCreate();
+        dm.ExecutaSQL(QStringLiteral("DROP INDEX IX_CMD_NOTA_EM_ABERTO"));
+        dm.EmTransacao({QStringLiteral("BEGIN")}, [&] {
+            for (int i = 0; i < 3000; ++i)
+                dm.ExecutaSQL(QStringLiteral("INSERT INTO CMD_NOTA (DOCUMENTO, COD_LOJA, NUM_COMANDA, FLG_TIPO_DOC, "
+                                             "CHK_BAIXA, DATA) VALUES (?, 1, ?, 'C', ?, ?)"),
+                              {i + 1, i % 300, i < 2990 ? QStringLiteral("T") : QStringLiteral("F"),
+                               QDateTime(QDate(2026, 1, 1).addDays(i / 50), QTime(0, 0))});
+        });
+        const UpgradeResult r = dm.AtualizaBanco();
+        QCOMPARE(r.createdIndexes, QStringList{QStringLiteral("IX_CMD_NOTA_EM_ABERTO")});
+        QVERIFY(r.failedIndexes.isEmpty());
+        if (TestDatabase::isPostgres())
+            return;
+        const QString plano =
+            rows(dm, QStringLiteral("EXPLAIN QUERY PLAN SELECT N.DOCUMENTO FROM CMD_NOTA N WHERE N.COD_LOJA = 1 "
+                                    "AND N.FLG_TIPO_DOC = 'C' AND N.CHK_BAIXA = 'F' "
+                                    "AND (N.NUM_COMANDA = 5 OR N.COD_VINCULO = 5) ORDER BY N.NUM_COMANDA"))
+                .join(QLatin1Char('\n'));
+        QVERIFY2(plano.contains(QLatin1String("IX_CMD_NOTA_EM_ABERTO")), qPrintable(plano));
+    }
+
     // The hook tests use to stop a start after a chosen step.
     void lastStepEndsTheUpgrade()
     {
