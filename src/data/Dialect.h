@@ -159,6 +159,12 @@ public:
     virtual QString shortSearchSource(const SearchIndex &, int) const { return {}; }
     virtual QStringList shortSearchKey(const SearchIndex &, const QString &) const { return {}; }
     virtual QString shortSearchMatch(const QString &text) const { return text; }
+    // Where the engine has it: a FROM item like shortSearchSource's whose
+    // rows are the key of the first `limit` rows holding the piece among
+    // those the search shows (SearchIndex::shown), in the search's order
+    // (SearchIndex::order). The server sorts the candidates itself, without
+    // sending them, when they lie far into that order.
+    virtual QString shortSearchFirstSource(const SearchIndex &, int) const { return {}; }
 
     virtual QString savepoint(const QString &name) const { return QStringLiteral("SAVEPOINT ") + name; }
     virtual QString rollbackToSavepoint(const QString &name) const

@@ -685,27 +685,55 @@ public:
             chave << QStringLiteral("CAST(P.%1 AS integer)").arg(k);
             colunas << k + QStringLiteral(" integer");
         }
-        return {QStringLiteral("DROP INDEX IF EXISTS %1").arg(ix.name),
-                QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3)").arg(ix.name, ix.table, pedacos(QString())),
-                QStringLiteral("CREATE OR REPLACE FUNCTION %1_DE(p_pedaco text, p_limite integer) "
-                               "RETURNS TABLE (%5) LANGUAGE sql STABLE "
-                               "SET enable_seqscan = off SET enable_indexscan = off SET enable_indexonlyscan = off "
-                               "SET jit = off AS $f$ SELECT %2 FROM %3 P WHERE %4 @> ARRAY[p_pedaco] "
-                               "LIMIT p_limite $f$")
-                    .arg(ix.name, chave.join(QStringLiteral(", ")), ix.table, pedacos(QStringLiteral("P.")),
-                         colunas.join(QStringLiteral(", ")))};
+        QStringList ordem;
+        for (const QString &c : ix.order)
+            ordem << QStringLiteral("P.") + c;
+        // The index is made again only when it is missing or over another
+        // folding: on a large catalogue that takes a while, with the
+        // products' writes waiting.
+        QStringList out{QStringLiteral("DO $d$ BEGIN IF NOT EXISTS (%1) THEN DROP INDEX IF EXISTS %2; "
+                                       "CREATE INDEX %2 ON %3 USING gin (%4); END IF; END $d$")
+                            .arg(indiceDePedacos(ix), ix.name, ix.table, pedacos(QString())),
+                        QStringLiteral("CREATE OR REPLACE FUNCTION %1_DE(p_pedaco text, p_limite integer) "
+                                       "RETURNS TABLE (%5) LANGUAGE sql STABLE %6 AS $f$ SELECT %2 FROM %3 P "
+                                       "WHERE %4 @> ARRAY[p_pedaco] LIMIT p_limite $f$")
+                            .arg(ix.name, chave.join(QStringLiteral(", ")), ix.table, pedacos(QStringLiteral("P.")),
+                                 colunas.join(QStringLiteral(", ")), SoPedacos)};
+        if (!ordem.isEmpty())
+            out << QStringLiteral("CREATE OR REPLACE FUNCTION %1_PRIMEIROS(p_pedaco text, p_limite integer) "
+                                  "RETURNS TABLE (%5) LANGUAGE sql STABLE %6 AS $f$ SELECT %2 FROM %3 P "
+                                  "WHERE %4 @> ARRAY[p_pedaco] AND (%7) ORDER BY %8 LIMIT p_limite $f$")
+                       .arg(ix.name, chave.join(QStringLiteral(", ")), ix.table, pedacos(QStringLiteral("P.")),
+                            colunas.join(QStringLiteral(", ")), SoPedacos, ix.shown, ordem.join(QStringLiteral(", ")));
+        return out;
+    }
+    // The functions read the rows holding the piece through the index alone.
+    static constexpr QLatin1StringView SoPedacos{
+        "SET enable_seqscan = off SET enable_indexscan = off SET enable_indexonlyscan = off SET jit = off"};
+    static QString indiceDePedacos(const SearchIndex &ix)
+    {
+        return QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() "
+                              "AND tablename = lower('%1') AND indexname = lower('%2') "
+                              "AND indexdef LIKE '%quelvo_pedacos(upper(%'")
+            .arg(ix.table, ix.name);
     }
     QString shortSearchIndexPresent(const SearchIndex &ix) const override
     {
-        return QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() "
-                              "AND tablename = lower('%1') AND indexname = lower('%2') "
-                              "AND indexdef LIKE '%quelvo_pedacos(upper(%') "
-                              "AND EXISTS (SELECT 1 FROM pg_proc WHERE proname = lower('%2_DE')) THEN 1 ELSE 0 END")
-            .arg(ix.table, ix.name);
+        QString sql = QStringLiteral("SELECT CASE WHEN EXISTS (%1) "
+                                     "AND EXISTS (SELECT 1 FROM pg_proc WHERE proname = lower('%2_DE'))")
+                          .arg(indiceDePedacos(ix), ix.name);
+        if (!ix.order.isEmpty())
+            sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM pg_proc WHERE proname = lower('%1_PRIMEIROS'))").arg(ix.name);
+        return sql + QStringLiteral(" THEN 1 ELSE 0 END");
     }
     QString shortSearchSource(const SearchIndex &ix, int limite) const override
     {
         return QStringLiteral("%1_DE(CAST(? AS text), %2)").arg(ix.name).arg(limite);
+    }
+    QString shortSearchFirstSource(const SearchIndex &ix, int limite) const override
+    {
+        return ix.order.isEmpty() ? QString()
+                                  : QStringLiteral("%1_PRIMEIROS(CAST(? AS text), %2)").arg(ix.name).arg(limite);
     }
     QStringList shortSearchKey(const SearchIndex &ix, const QString &alias) const override
     {

@@ -247,15 +247,20 @@ const QList<Index> &indexes()
 
 const SearchIndex &productSearch()
 {
-    static const SearchIndex ix{QStringLiteral("PRODUTO_BUSCA"), QStringLiteral("PRODUTO"), keys({"COD_PROD", "COD_LOJA"}),
-                                keys({"DESCRICAO", "CODIGO_BARRAS", "BARRAS_EMBALAGEM", "REFERENCIA_FORN"})};
+    // Sellable products (active, for sale or service), in description order.
+    static const SearchIndex ix{QStringLiteral("PRODUTO_BUSCA"),
+                                QStringLiteral("PRODUTO"),
+                                keys({"COD_PROD", "COD_LOJA"}),
+                                keys({"DESCRICAO", "CODIGO_BARRAS", "BARRAS_EMBALAGEM", "REFERENCIA_FORN"}),
+                                QStringLiteral("P.CHK_ATIVO = 'T' AND P.FLG_TIPO_PRODUTO IN ('V', 'S')"),
+                                keys({"DESCRICAO", "COD_PROD", "COD_LOJA"})};
     return ix;
 }
 
 const SearchIndex &productShortSearch()
 {
-    static const SearchIndex ix{QStringLiteral("PRODUTO_PEDACOS"), productSearch().table, productSearch().key,
-                                productSearch().columns};
+    const SearchIndex &p = productSearch();
+    static const SearchIndex ix{QStringLiteral("PRODUTO_PEDACOS"), p.table, p.key, p.columns, p.shown, p.order};
     return ix;
 }
 

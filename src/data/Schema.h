@@ -113,6 +113,9 @@ struct SearchIndex
     QString table;
     QStringList key;     // the table's key columns
     QStringList columns; // the text columns searched
+    // The rows a search shows (a condition over the alias P) and their order.
+    QString shown = {};
+    QStringList order = {};
 };
 
 namespace schema {

@@ -21,7 +21,7 @@ const QString Colunas = QStringLiteral(
     "THEN P.VLR_PRECO_PROMOCAO ELSE P.VLR_PRECO END, "
     "P.QTDE_DEPOSITO, P.QTDE_ESTOQUE_LOJA, P.COD_LOJA");
 
-const QString Vendaveis = QStringLiteral("P.CHK_ATIVO = 'T' AND P.FLG_TIPO_PRODUTO IN ('V', 'S')");
+const QString Vendaveis = schema::productSearch().shown;
 
 const QString Ordem = QStringLiteral(" ORDER BY 2, 1, 8");
 
@@ -334,6 +334,19 @@ QList<ProdutoPesquisado> PesquisaProduto::executar(const QString &textoDigitado,
     if (!usaIndiceCurto())
         return caminhada(false);
     const SearchIndex &curta = schema::productShortSearch();
+    // Where the server sorts the candidates itself, reading them all costs
+    // less than the long walk: the walk of the longer texts finds a text
+    // common from the start, and any other text has the server's first
+    // rows, without counting.
+    if (const QString primeiros = d.shortSearchFirstSource(curta, LimiteLinhas); !primeiros.isEmpty()) {
+        if (!contemAnterior(texto, m_foraJanela)) {
+            const int limite = m_limiteCaminhadaIndexada > 0 ? m_limiteCaminhadaIndexada : d.searchWalkLimit();
+            if (std::optional<QList<ProdutoPesquisado>> r = janela(limite))
+                return *r;
+        }
+        m_foraJanela = texto;
+        return candidatos(primeiros, d.shortSearchKey(curta, QStringLiteral("B")), d.shortSearchMatch(texto));
+    }
     const auto todos = [&](int limite) {
         return candidatos(d.shortSearchSource(curta, limite), d.shortSearchKey(curta, QStringLiteral("B")),
                           d.shortSearchMatch(texto));

@@ -52,7 +52,10 @@ struct ProdutoPesquisado
 // them for 1 or 2 characters, the engine's searchWalkLimit for more): when
 // LimiteLinhas of them match, those are the rows; otherwise its matches lie
 // further on (descriptions that start with the text gather in one place) and
-// every candidate is read.
+// every candidate is read. Where the server can sort a short text's
+// candidates itself (Dialect::shortSearchFirstSource), a text of 1 or 2
+// characters walks as far as a longer one, without a count before, and
+// otherwise has the server's first rows.
 class PesquisaProduto
 {
 public:

@@ -254,6 +254,28 @@ private slots:
         QCOMPARE(codigos(p.pesquisar(QStringLiteral("99"))), QList<int>{});
     }
 
+    // A server database of the version before the sorted first rows: the
+    // upgrade adds the function and keeps the pieces' index as it is (made
+    // again, it would hold the products' writes for as long as it takes).
+    void firstRowsAddedOverAnExistingIndex()
+    {
+        if (!TestDatabase::isPostgres())
+            QSKIP("the server's function");
+        const auto oid = [](TDMTULMA &dm) {
+            ResultadoSql q = dm.ExecutaSQL_2(QStringLiteral("SELECT CAST(oid AS integer) FROM pg_class "
+                                                            "WHERE relname = 'produto_pedacos'"));
+            return q.next() ? q.value(0).toInt() : 0;
+        };
+        const int antes = oid(*m_dm);
+        m_dm->ExecutaSQL(QStringLiteral("DROP FUNCTION PRODUTO_PEDACOS_PRIMEIROS(text, integer)"));
+        TDMTULMA outra(m_banco->db().settings(), QStringLiteral("segunda"));
+        outra.DataModuleCreate();
+        QCOMPARE(oid(outra), antes);
+        PesquisaProduto p(outra, Hoje);
+        p.definirLimiteCaminhada(3);
+        QCOMPARE(codigos(p.pesquisar(QStringLiteral("QU"))), (QList<int>{7, 1}));
+    }
+
     // A database whose products came before the index gets it filled; on
     // PostgreSQL an index over the columns folded another way (translate,
     // which the searches no longer write and so never reach) is made again.
