@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace quelvo {
 
@@ -236,9 +237,22 @@ public:
     // where the driver cannot tell.
     virtual bool resultadoAberto(const QSqlDatabase &) const { return false; }
 
-    // Whether a statement may carry an UPDATE in a WITH clause ahead of its
-    // own work (both in one round trip).
-    virtual bool modificaDentroDeWith() const { return false; }
+    // One statement, where the engine takes it: the write (an UPDATE with its
+    // "?"), then "INSERT INTO table (columns) VALUES (?, ...)", then a SELECT
+    // of the inserted row. antes goes in front of that SELECT, whose FROM
+    // names the row as linha. Binds: the write's, then the insert's. nullopt
+    // where each goes on its own.
+    struct EscritaEInsercao
+    {
+        QString antes;
+        QString linha;
+    };
+    virtual std::optional<EscritaEInsercao> escreveEInsere(const QString & /*escrita*/, const QString & /*table*/,
+                                                           const QStringList & /*columns*/,
+                                                           const QString & /*identity*/) const
+    {
+        return std::nullopt;
+    }
 
     // "INSERT INTO table (columns) VALUES (?, ...)" that answers one row with
     // one value: the identity the row received (identity is its column).

@@ -495,7 +495,17 @@ public:
         return c && PQtransactionStatus(c) == PQTRANS_ACTIVE;
     }
 
-    bool modificaDentroDeWith() const override { return true; }
+    // The write and the insert in a WITH clause, the read over what the
+    // insert returned.
+    std::optional<EscritaEInsercao> escreveEInsere(const QString &escrita, const QString &table,
+                                                   const QStringList &columns, const QString &) const override
+    {
+        return EscritaEInsercao{QStringLiteral("WITH QUELVO_ESCRITA AS (%1), QUELVO_INSERIDA AS "
+                                               "(INSERT INTO %2 (%3) VALUES (%4) RETURNING *) ")
+                                    .arg(escrita, table, columns.join(QStringLiteral(", ")),
+                                         QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                                QStringLiteral("QUELVO_INSERIDA")};
+    }
 
     QString insertReturningIdentity(const QString &table, const QStringList &columns,
                                     const QString &identity) const override

@@ -28,6 +28,17 @@ QString creating(const QString &statement, int alreadyExists)
         .arg(alreadyExists);
 }
 
+QString insercao(const QString &table, const QStringList &columns)
+{
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QStringLiteral(", ")),
+             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+QString semContagem(const QString &escritas)
+{
+    return QStringLiteral("SET NOCOUNT ON; %1; SET NOCOUNT OFF; ").arg(escritas);
+}
+
 class SqlServerDialect final : public Dialect
 {
 public:
@@ -64,13 +75,21 @@ public:
     QString rollback() const override { return QStringLiteral("ROLLBACK TRANSACTION"); }
 
     // SCOPE_IDENTITY rather than OUTPUT: OUTPUT without INTO fails on a table
-    // the cashier system may have put triggers on.
+    // the cashier system may have put triggers on. The writes before the
+    // SELECT answer no row count, so that the SELECT's rows are the
+    // statement's first result; the counts are back on before it, for the
+    // session's next statements read theirs.
     QString insertReturningIdentity(const QString &table, const QStringList &columns,
                                     const QString &) const override
     {
-        return QStringLiteral("SET NOCOUNT ON; INSERT INTO %1 (%2) VALUES (%3); SELECT CAST(SCOPE_IDENTITY() AS int)")
-            .arg(table, columns.join(QStringLiteral(", ")),
-                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        return semContagem(insercao(table, columns)) + QStringLiteral("SELECT CAST(SCOPE_IDENTITY() AS int)");
+    }
+    std::optional<EscritaEInsercao> escreveEInsere(const QString &escrita, const QString &table,
+                                                   const QStringList &columns, const QString &identity) const override
+    {
+        return EscritaEInsercao{semContagem(escrita + QStringLiteral("; ") + insercao(table, columns)),
+                                QStringLiteral("(SELECT * FROM %1 WHERE %2 = CAST(SCOPE_IDENTITY() AS int))")
+                                    .arg(table, identity)};
     }
 
     QString typeName(const Column &c) const override

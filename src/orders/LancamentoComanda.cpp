@@ -501,7 +501,14 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
                     // item's own statement where the engine allows it.
                     const QString horaFinal = QStringLiteral("UPDATE CMD_NOTA SET HORA_FINAL = ? WHERE DOCUMENTO = ?");
                     const QVariantList horaFinalBinds{QDateTime(QDate(1900, 1, 1), agora.time()), cab->documento};
-                    const bool juntos = m_dm.dialect().modificaDentroDeWith();
+                    const QStringList colunas{
+                        QStringLiteral("DOCUMENTO"), QStringLiteral("CHK_BAIXA"), QStringLiteral("COD_LOJA"),
+                        QStringLiteral("NUM_COMANDA"), QStringLiteral("NUM_ITEM"), QStringLiteral("COD_PROD"),
+                        QStringLiteral("VLR_QTDE"), QStringLiteral("VLR_PRECO"), QStringLiteral("VLR_TOTAL"),
+                        QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("COD_VEND"),
+                        QStringLiteral("FLG_STATUS"), QStringLiteral("ACRESCIMO"), QStringLiteral("TERMINAL")};
+                    const auto juntos = m_dm.dialect().escreveEInsere(horaFinal, QStringLiteral("CMD_ITEM"), colunas,
+                                                                      QStringLiteral("AUTONUM"));
                     if (!juntos)
                         m_dm.ExecutaSQL(horaFinal, horaFinalBinds);
                     m_cabecalho->horaFinal = QDateTime(QDate(1900, 1, 1), agora.time());
@@ -516,12 +523,6 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
                         throw ValorForaDoLimite{QStringLiteral("Total do item acima do valor máximo permitido!")};
                     r.total = r.preco.vezes(quantidade);
                     r.acrescimo = calculaAcrescimo(item.codDepart, r.total);
-                    const QStringList colunas{
-                        QStringLiteral("DOCUMENTO"), QStringLiteral("CHK_BAIXA"), QStringLiteral("COD_LOJA"),
-                        QStringLiteral("NUM_COMANDA"), QStringLiteral("NUM_ITEM"), QStringLiteral("COD_PROD"),
-                        QStringLiteral("VLR_QTDE"), QStringLiteral("VLR_PRECO"), QStringLiteral("VLR_TOTAL"),
-                        QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("COD_VEND"),
-                        QStringLiteral("FLG_STATUS"), QStringLiteral("ACRESCIMO"), QStringLiteral("TERMINAL")};
                     // The identified attendant is the item's from its insert.
                     const QVariantList valores{cab->documento, QStringLiteral("F"), m_codLoja, numero, r.numItem,
                                                item.codProd, quantidade.paraBanco(), r.preco.paraBanco(),
@@ -531,14 +532,8 @@ ItemGravado LancamentoComanda::InsereComanda(const ConsultaProduto &produto, con
                     // Where the engine allows, one statement writes the final
                     // hour and the item and returns the item's digested columns.
                     ResultadoSql q =
-                        juntos ? m_dm.ExecutaSQL_2(
-                                     QStringLiteral("WITH QUELVO_HORA_FINAL AS (%1), QUELVO_ITEM AS "
-                                                    "(INSERT INTO CMD_ITEM (%2) VALUES (%3) RETURNING *) ")
-                                             .arg(horaFinal, colunas.join(QStringLiteral(", ")),
-                                                  QStringList(colunas.size(), QStringLiteral("?"))
-                                                      .join(QStringLiteral(", "))) +
-                                         SelecaoDigestoItem(QStringLiteral("QUELVO_ITEM")),
-                                     horaFinalBinds + valores)
+                        juntos ? m_dm.ExecutaSQL_2(juntos->antes + SelecaoDigestoItem(juntos->linha),
+                                                   horaFinalBinds + valores)
                                : m_dm.ExecutaSQL_2(m_dm.dialect().insertReturningIdentity(
                                                        QStringLiteral("CMD_ITEM"), colunas, QStringLiteral("AUTONUM")),
                                                    valores);

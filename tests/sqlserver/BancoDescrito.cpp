@@ -304,7 +304,9 @@ ResultadoSql BancoDescrito::operator()(const QString &sql, const QVariantList &b
         return umaColuna(QStringLiteral("name"), valores);
     }
     segueDdl(sql);
-    if (sql.contains(QLatin1String("SCOPE_IDENTITY()")))
+    // An insert answering its identity (one that reads its whole row back
+    // goes to the answers below).
+    if (sql.contains(QLatin1String("SELECT CAST(SCOPE_IDENTITY() AS int)")))
         return ResultadoSql({QStringLiteral("ID")}, {{++m_identidade}}, 1);
     for (const Resposta &r : std::as_const(m_respostas))
         if (sql.contains(r.trecho, Qt::CaseInsensitive))

@@ -83,6 +83,12 @@ void tsqlOnly(const QList<Comando> &comandos)
             const QRegularExpression re(QLatin1String(p.padrao), QRegularExpression::CaseInsensitiveOption);
             QVERIFY2(!re.match(c.sql).hasMatch(), qPrintable(QLatin1String(p.porque) + QStringLiteral(": ") + c.sql));
         }
+        // Row counts turned off for a batch are back on at its end: the
+        // session's next statements read theirs.
+        const qsizetype desligadas = c.sql.lastIndexOf(QLatin1String("SET NOCOUNT ON"), -1, Qt::CaseInsensitive);
+        QVERIFY2(desligadas < 0 ||
+                     c.sql.lastIndexOf(QLatin1String("SET NOCOUNT OFF"), -1, Qt::CaseInsensitive) > desligadas,
+                 qPrintable(c.sql));
         // CREATE VIEW and CREATE FUNCTION must open their batch.
         for (const char *criacao : {"CREATE VIEW", "CREATE FUNCTION"})
             if (c.sql.contains(QLatin1String(criacao), Qt::CaseInsensitive))
@@ -461,6 +467,14 @@ private slots:
         const qsizetype digesto = primeiro(c, QStringLiteral("UPDATE CMD_ITEM SET AUTENTICA"), inicio);
         QVERIFY(insercao > inicio);
         QVERIFY(digesto > insercao);
+        // The final hour, the item and the read of its digested columns go
+        // in one batch.
+        QVERIFY2(c.at(insercao).sql.contains(QLatin1String("HORA_FINAL")) &&
+                     c.at(insercao).sql.contains(QLatin1String("SELECT I.AUTONUM")),
+                 qPrintable(c.at(insercao).sql));
+        for (qsizetype i = insercao + 1; i < digesto; ++i) // the column check, once per connection
+            QVERIFY2(c.at(i).sql.startsWith(QLatin1String("SELECT COLUMN_NAME FROM INFORMATION_SCHEMA")),
+                     qPrintable(c.at(i).sql));
         QVERIFY(primeiro(c, QStringLiteral("COMMIT TRANSACTION"), inicio) > digesto);
     }
 };
