@@ -254,8 +254,15 @@ public:
         return std::nullopt;
     }
 
-    // "INSERT INTO table (columns) VALUES (?, ...)" that answers one row with
-    // one value: the identity the row received (identity is its column).
+    // "INSERT INTO table (columns) VALUES (?, ...)".
+    static QString insertValues(const QString &table, const QStringList &columns)
+    {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, columns.join(QStringLiteral(", ")),
+                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    }
+    // insertValues that answers one row with one value: the identity the row
+    // received (identity is its column).
     virtual QString insertReturningIdentity(const QString &table, const QStringList &columns,
                                             const QString &identity) const = 0;
 };

@@ -500,19 +500,15 @@ public:
     std::optional<EscritaEInsercao> escreveEInsere(const QString &escrita, const QString &table,
                                                    const QStringList &columns, const QString &) const override
     {
-        return EscritaEInsercao{QStringLiteral("WITH QUELVO_ESCRITA AS (%1), QUELVO_INSERIDA AS "
-                                               "(INSERT INTO %2 (%3) VALUES (%4) RETURNING *) ")
-                                    .arg(escrita, table, columns.join(QStringLiteral(", ")),
-                                         QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+        return EscritaEInsercao{QStringLiteral("WITH QUELVO_ESCRITA AS (%1), QUELVO_INSERIDA AS (%2 RETURNING *) ")
+                                    .arg(escrita, insertValues(table, columns)),
                                 QStringLiteral("QUELVO_INSERIDA")};
     }
 
     QString insertReturningIdentity(const QString &table, const QStringList &columns,
                                     const QString &identity) const override
     {
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-            .arg(table, columns.join(QStringLiteral(", ")),
-                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")), identity);
+        return insertValues(table, columns) + QStringLiteral(" RETURNING ") + identity;
     }
 
     QString typeName(const Column &c) const override

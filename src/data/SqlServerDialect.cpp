@@ -28,12 +28,6 @@ QString creating(const QString &statement, int alreadyExists)
         .arg(alreadyExists);
 }
 
-QString insercao(const QString &table, const QStringList &columns)
-{
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table, columns.join(QStringLiteral(", ")),
-             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-}
 QString semContagem(const QString &escritas)
 {
     return QStringLiteral("SET NOCOUNT ON; %1; SET NOCOUNT OFF; ").arg(escritas);
@@ -82,12 +76,12 @@ public:
     QString insertReturningIdentity(const QString &table, const QStringList &columns,
                                     const QString &) const override
     {
-        return semContagem(insercao(table, columns)) + QStringLiteral("SELECT CAST(SCOPE_IDENTITY() AS int)");
+        return semContagem(insertValues(table, columns)) + QStringLiteral("SELECT CAST(SCOPE_IDENTITY() AS int)");
     }
     std::optional<EscritaEInsercao> escreveEInsere(const QString &escrita, const QString &table,
                                                    const QStringList &columns, const QString &identity) const override
     {
-        return EscritaEInsercao{semContagem(escrita + QStringLiteral("; ") + insercao(table, columns)),
+        return EscritaEInsercao{semContagem(escrita + QStringLiteral("; ") + insertValues(table, columns)),
                                 QStringLiteral("(SELECT * FROM %1 WHERE %2 = CAST(SCOPE_IDENTITY() AS int))")
                                     .arg(table, identity)};
     }

@@ -351,9 +351,7 @@ public:
     QString insertReturningIdentity(const QString &table, const QStringList &columns,
                                     const QString &identity) const override
     {
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-            .arg(table, columns.join(QStringLiteral(", ")),
-                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")), identity);
+        return insertValues(table, columns) + QStringLiteral(" RETURNING ") + identity;
     }
 
     QString typeName(const Column &c) const override
