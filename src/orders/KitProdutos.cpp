@@ -316,10 +316,7 @@ KitGerado KitProdutos::Replica(int docAntigo, const QString &tipoDoc, int numero
                 colunasItem << QStringLiteral("DOCUMENTO") << QStringLiteral("NUM_COMANDA")
                             << QStringLiteral("VLR_PRECO") << QStringLiteral("VLR_TOTAL") << QStringLiteral("DATA")
                             << QStringLiteral("HORA") << QStringLiteral("CHK_BAIXA");
-                const QString insereItem = QStringLiteral("INSERT INTO CMD_ITEM (%1) VALUES (%2)")
-                                               .arg(colunasItem.join(QStringLiteral(", ")),
-                                                    QStringList(colunasItem.size(), QStringLiteral("?"))
-                                                        .join(QStringLiteral(", ")));
+                const QString insereItem = Dialect::insertValues(QStringLiteral("CMD_ITEM"), colunasItem);
                 while (itens.next()) {
                     QVariantList v;
                     for (int i = 0; i < k; ++i)

@@ -214,7 +214,7 @@ void RegistroPadrao::exigeTamanho(int i) const
 void RegistroPadrao::salvar()
 {
     if (m_estado == Estado::Inserindo) {
-        QStringList cols, marcas;
+        QStringList cols;
         QVariantList binds;
         for (int i = 0; i < m_colunas.size(); ++i) {
             if (m_edicao.value(i).isNull())
@@ -222,14 +222,11 @@ void RegistroPadrao::salvar()
             exigeTamanho(i);
             Q_ASSERT(PesquisaRegistros::identificadorSimples(m_colunas.at(i)));
             cols << m_colunas.at(i);
-            marcas << QStringLiteral("?");
             binds << m_edicao.value(i);
         }
         if (cols.isEmpty())
             throw Error(QStringLiteral("Nenhum campo informado"));
-        m_dm.ExecutaSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(m_tabela, cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                        binds);
+        m_dm.ExecutaSQL(Dialect::insertValues(m_tabela, cols), binds);
     } else if (m_estado == Estado::Editando) {
         QStringList sets;
         QVariantList binds;
