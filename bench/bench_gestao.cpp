@@ -63,7 +63,7 @@ std::string chave(const QString &engine, const char *o)
 // A comanda of 200 items on a number the history never used.
 void preparaComanda(TDMTULMA &dm)
 {
-    dm.EmTransacao(dm.dialect().beginSerialized(QStringLiteral("bench-gestao")), [&] {
+    dm.EmTransacao(dm.dialect().beginSerialized({QStringLiteral("bench-gestao")}), [&] {
         for (int n : {NumeroA, NumeroB}) {
             dm.ExecutaSQL(QStringLiteral("DELETE FROM CMD_ITEM WHERE NUM_COMANDA = ?"), {n});
             dm.ExecutaSQL(QStringLiteral("DELETE FROM CMD_NOTA WHERE NUM_COMANDA = ?"), {n});

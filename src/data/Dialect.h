@@ -176,10 +176,12 @@ public:
     // then sends nothing.
     virtual QString releaseSavepoint(const QString &name) const { return QStringLiteral("RELEASE SAVEPOINT ") + name; }
 
-    // Opens a transaction that stations wanting the same key take in turns
+    // Opens a transaction that stations wanting the same keys take in turns
     // (numbering by "largest + 1"); it ends with commit() or rollback(). The
-    // first statement opens the transaction; the others take the key's lock.
-    virtual QStringList beginSerialized(const QString &key) const = 0;
+    // keys come sorted and distinct, locked in that order. The first
+    // statement opens the transaction; the engine's statements that follow
+    // take the locks.
+    virtual QStringList beginSerialized(const QStringList &keys) const = 0;
     // A lock on key held by the session, outside any transaction, until
     // unlockSession (or until the connection ends): for work that stations
     // must take in turns but that runs longer than a transaction should, such

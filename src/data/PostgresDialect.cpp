@@ -417,12 +417,13 @@ public:
         return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(7421001)")};
     }
 
-    QStringList beginSerialized(const QString &key) const override
+    QStringList beginSerialized(const QStringList &keys) const override
     {
-        // hashtext() turns the key into the lock number; the lock ends with the transaction.
-        QString quoted = key;
-        quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-        return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(7421002, hashtext('%1'))").arg(quoted)};
+        // hashtext() turns a key into its lock number; the lock ends with the transaction.
+        QStringList r{QStringLiteral("BEGIN")};
+        for (const QString &key : keys)
+            r << QStringLiteral("SELECT pg_advisory_xact_lock(7421002, hashtext(%1))").arg(literal(key));
+        return r;
     }
 
     QStringList lockSession(const QString &key) const override

@@ -10,10 +10,10 @@ QString nquoted(const QString &text) { return QLatin1Char('N') + quoted(text); }
 
 // sp_getapplock answers a refusal (time-out, deadlock victim) with a negative
 // return code, not an error: the batch raises it, so that no caller ever goes
-// on without the lock it asked for.
+// on without the lock it asked for. @r is declared once, before the locks.
 QString appLock(const QString &key, const char *owner)
 {
-    return QStringLiteral("DECLARE @r int; EXEC @r = sp_getapplock @Resource = %1, @LockMode = 'Exclusive', "
+    return QStringLiteral("EXEC @r = sp_getapplock @Resource = %1, @LockMode = 'Exclusive', "
                           "@LockOwner = '%2'; IF @r < 0 THROW 50001, %3, 1;")
         .arg(nquoted(QStringLiteral("quelvo:") + key), QLatin1String(owner),
              nquoted(QStringLiteral("Outro terminal não liberou \"%1\".").arg(key)));
@@ -47,11 +47,22 @@ public:
     // stands on its own, as the shop's other programs expect.
     QStringList beginUpgradeStep() const override { return {}; }
 
-    QStringList beginSerialized(const QString &key) const override
+    // One batch without bound values opens the transaction and takes the
+    // locks: one round trip. A batch with bound values travels as a procedure
+    // call, which may not leave a transaction open behind it.
+    QStringList beginSerialized(const QStringList &keys) const override
     {
-        return {QStringLiteral("BEGIN TRANSACTION"), appLock(key, "Transaction")};
+        QString r = QStringLiteral("BEGIN TRANSACTION");
+        if (!keys.isEmpty())
+            r += QStringLiteral("; DECLARE @r int;");
+        for (const QString &key : keys)
+            r += QLatin1Char(' ') + appLock(key, "Transaction");
+        return {r};
     }
-    QStringList lockSession(const QString &key) const override { return {appLock(key, "Session")}; }
+    QStringList lockSession(const QString &key) const override
+    {
+        return {QStringLiteral("DECLARE @r int; ") + appLock(key, "Session")};
+    }
     QStringList unlockSession(const QString &key) const override
     {
         return {QStringLiteral("EXEC sp_releaseapplock @Resource = %1, @LockOwner = 'Session'")

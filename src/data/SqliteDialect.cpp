@@ -319,7 +319,7 @@ public:
     QStringList beginUpgradeStep() const override { return {QStringLiteral("BEGIN IMMEDIATE")}; }
 
     // One writer at a time for the whole file: the key needs no lock of its own.
-    QStringList beginSerialized(const QString &) const override { return {QStringLiteral("BEGIN IMMEDIATE")}; }
+    QStringList beginSerialized(const QStringList &) const override { return {QStringLiteral("BEGIN IMMEDIATE")}; }
 
     // A lost file is found by the data module itself; the engine's own errors
     // (a locked or busy file) leave the connection as it was.

@@ -435,30 +435,23 @@ void TDMTULMA::ExecutaSQL(const QString &sql, const QVariantList &binds) { Execu
 
 void TDMTULMA::Serializado(const QString &chave, const std::function<void()> &corpo)
 {
-    EmTransacao(m_dialect->beginSerialized(chave), corpo);
+    EmTransacao(m_dialect->beginSerialized({chave}), corpo);
 }
 
 void TDMTULMA::Serializado(const QStringList &chaves, const std::function<void()> &corpo)
 {
+    // Always locked in the same order, so that two stations wanting the same
+    // keys never wait on each other.
     QStringList ordem = chaves;
     ordem.sort();
     ordem.removeDuplicates();
-    if (ordem.isEmpty()) {
-        EmTransacao(m_dialect->beginSerialized(QString()), corpo);
-        return;
-    }
-    // The first key's statements open the transaction and take its lock; each
-    // further key adds only its lock.
-    QStringList inicio = m_dialect->beginSerialized(ordem.first());
-    for (qsizetype i = 1; i < ordem.size(); ++i)
-        inicio << m_dialect->beginSerialized(ordem.at(i)).mid(1);
-    EmTransacao(inicio, corpo);
+    EmTransacao(m_dialect->beginSerialized(ordem.isEmpty() ? QStringList{QString()} : ordem), corpo);
 }
 
 void TDMTULMA::Serializado(const QString &chave, const Dialect::Comando &leitura,
                            const std::function<void(ResultadoSql &)> &corpo)
 {
-    const QStringList inicio = m_dialect->beginSerialized(chave);
+    const QStringList inicio = m_dialect->beginSerialized({chave});
     if (inicio.isEmpty()) {
         ResultadoSql lido = ExecutaSQL_2(leitura.sql, leitura.binds);
         corpo(lido);

@@ -89,17 +89,26 @@ private slots:
         QVERIFY(fn.at(1).startsWith(QLatin1String("CREATE FUNCTION dbo.UDF_SOMENTENUMEROS")));
     }
 
-    // A refused application lock is an error, never a silent go-ahead.
+    // A refused application lock is an error, never a silent go-ahead. The
+    // transaction and its locks open in one batch without bound values (one
+    // round trip; a procedure call may not leave a transaction open), with
+    // one variable for all the locks' return codes.
     void sqlServerLocks()
     {
         const auto d = Dialect::forDriver(QStringLiteral("QODBC"));
-        const QString expected = QStringLiteral(
-            "DECLARE @r int; EXEC @r = sp_getapplock @Resource = N'quelvo:comanda:1:5', @LockMode = 'Exclusive', "
-            "@LockOwner = '%1'; IF @r < 0 THROW 50001, N'Outro terminal não liberou \"comanda:1:5\".', 1;");
-        QCOMPARE(d->lockSession(QStringLiteral("comanda:1:5")), QStringList{expected.arg(QLatin1String("Session"))});
-        QCOMPARE(d->beginSerialized(QStringLiteral("comanda:1:5")),
-                 (QStringList{QStringLiteral("BEGIN TRANSACTION"), expected.arg(QLatin1String("Transaction"))}));
-        QCOMPARE(d->unlockSession(QStringLiteral("comanda:1:5")),
+        const QString lock = QStringLiteral(
+            "EXEC @r = sp_getapplock @Resource = N'quelvo:%1', @LockMode = 'Exclusive', "
+            "@LockOwner = '%2'; IF @r < 0 THROW 50001, N'Outro terminal não liberou \"%1\".', 1;");
+        const QString k5 = QStringLiteral("comanda:1:5");
+        const QString k6 = QStringLiteral("comanda:1:6");
+        QCOMPARE(d->lockSession(k5), QStringList{QStringLiteral("DECLARE @r int; ") + lock.arg(k5, QLatin1String("Session"))});
+        QCOMPARE(d->beginSerialized({k5}),
+                 QStringList{QStringLiteral("BEGIN TRANSACTION; DECLARE @r int; ") + lock.arg(k5, QLatin1String("Transaction"))});
+        QCOMPARE(d->beginSerialized({k5, k6}),
+                 QStringList{QStringLiteral("BEGIN TRANSACTION; DECLARE @r int; ") + lock.arg(k5, QLatin1String("Transaction")) +
+                             QLatin1Char(' ') + lock.arg(k6, QLatin1String("Transaction"))});
+        QCOMPARE(d->beginSerialized({}), QStringList{QStringLiteral("BEGIN TRANSACTION")});
+        QCOMPARE(d->unlockSession(k5),
                  QStringList{QStringLiteral("EXEC sp_releaseapplock @Resource = N'quelvo:comanda:1:5', @LockOwner = 'Session'")});
         // Quotes in a key stay inside the literal.
         QVERIFY(d->lockSession(QStringLiteral("a'b")).constFirst().contains(QLatin1String("N'quelvo:a''b'")));

@@ -322,6 +322,50 @@ private slots:
         lc.SomaTotal();
         lc.ComandasAbertas(agora.date().addDays(-1), agora.date(), false);
         lc.ComandaAbertaDe(5, PeriodoAbertas{agora.date().addDays(-1), agora.date(), false});
+        {
+            // The next item on the open comanda, its header's digest current:
+            // what each one costs on the wire, the screen's refresh included.
+            const QStringList nota{QStringLiteral("NUM_COMANDA"), QStringLiteral("DATA"), QStringLiteral("CNPJ_CPF"),
+                                   QStringLiteral("CONTATO"), QStringLiteral("COO"), QStringLiteral("ECF")};
+            const QVariantList valores{5, QDateTime(agora.date(), QTime(0, 0)), QString(), QString(), 0, 0};
+            BancoDescrito cabecalho;
+            cabecalho.tabelasDeclaradas();
+            cabecalho.responde(QStringLiteral("FROM CMD_NOTA WHERE DOCUMENTO"), nota, {valores});
+            TDMTULMA digestos(sqlServer(), QStringLiteral("digestos"));
+            digestos.setSubstituto([&cabecalho](const QString &sql, const QVariantList &b) { return cabecalho(sql, b); });
+            const double autentica = AutenticaCmdNota(digestos, item.documento);
+            banco.responde(QStringLiteral("SELECT X.QUELVO_BLOQUEADA"),
+                           QStringList{QStringLiteral("QUELVO_BLOQUEADA"), QStringLiteral("QUELVO_ULTIMO_ITEM"),
+                                       QStringLiteral("DOCUMENTO"), QStringLiteral("FLG_TIPO_DOC"),
+                                       QStringLiteral("AUTENTICA")} + nota,
+                           {QVariantList{0, 1, item.documento, QStringLiteral("C"), qint64(autentica)} + valores});
+            banco.secao(QStringLiteral("order screen: the comanda typed again, its next item and the screen's refresh"));
+            TConfigAtendimento semTaxa = config; // an hour without the service fee
+            semTaxa.HoraFinal = 23;
+            LancamentoComanda outra(dm, QStringLiteral("C"), 1, 256, semTaxa, {}, relogio);
+            outra.AutenticaCmdNota = lc.AutenticaCmdNota;
+            outra.AutenticaCmdItem = lc.AutenticaCmdItem;
+            outra.InicializaComanda(QStringLiteral("5"));
+            const qsizetype antes = banco.quantos();
+            EntradaItem proximo;
+            proximo.quantidade = QStringLiteral("1");
+            proximo.tela = PeriodoAbertas{agora.date().addDays(-1), agora.date(), false};
+            dm.zeraContagem();
+            const ItemGravado segundo = outra.InsereComanda(produto, proximo);
+            QVERIFY2(segundo.gravado(), qPrintable(caixas.textos().join(QLatin1Char('\n'))));
+            QCOMPARE(segundo.numItem, 2);
+            if (!segundo.tela)
+                outra.LeTela(segundo.documento, 5, *proximo.tela);
+            // The transaction with its lock; the read of blocked number,
+            // header and item number; the final hour with the item,
+            // returning what its digest covers; the digest; the commit; the
+            // grid, the total and the open-list row.
+            QStringList enviados;
+            for (const Comando &k : banco.comandos().mid(antes))
+                enviados << k.sql.left(60);
+            QVERIFY2(banco.quantos() - antes == 8, qPrintable(enviados.join(QLatin1Char('\n'))));
+            QCOMPARE(dm.contagem().idasEVoltas, 8);
+        }
         banco.secao(QStringLiteral("order screen: table, observation, attendant, price condition"));
         lc.InsereMesa(3, 2);
         lc.ChkMesaFechada(item.documento);
@@ -462,7 +506,7 @@ private slots:
         const QList<Comando> &c = banco.comandos();
         const qsizetype inicio = primeiro(c, QStringLiteral("BEGIN TRANSACTION"));
         QVERIFY(inicio >= 0);
-        QVERIFY(c.at(inicio + 1).sql.contains(QLatin1String("@LockOwner = 'Transaction'")));
+        QVERIFY(c.at(inicio).sql.contains(QLatin1String("@LockOwner = 'Transaction'")));
         const qsizetype insercao = primeiro(c, QStringLiteral("INSERT INTO CMD_ITEM"), inicio);
         const qsizetype digesto = primeiro(c, QStringLiteral("UPDATE CMD_ITEM SET AUTENTICA"), inicio);
         QVERIFY(insercao > inicio);

@@ -39,7 +39,7 @@ try {
 const naoSuportados = [
   [/^SAVE TRANSACTION \w+$/i, 'SAVE TRANSACTION (a savepoint): no parser knows the statement'],
   [/^ROLLBACK TRANSACTION \w+$/i, 'ROLLBACK TRANSACTION to a savepoint: the parsers take no savepoint name'],
-  [/^DECLARE @r int; EXEC @r = sp_getapplock /i, 'EXEC @r = procedure (the return code of sp_getapplock): not parsed'],
+  [/^(BEGIN TRANSACTION; )?DECLARE @r int; EXEC @r = sp_getapplock /i, 'EXEC @r = procedure (the return code of sp_getapplock): not parsed'],
   [/BEGIN TRY CREATE (LOGIN|USER) /i, 'CREATE LOGIN / CREATE USER ... FOR LOGIN inside TRY...CATCH with THROW: not parsed'],
   [/^DENY VIEW DEFINITION TO \w+$/i, 'DENY VIEW DEFINITION (a database permission): not parsed'],
   [/^CREATE FUNCTION dbo\.\w+ \(@\w+ varchar\(max\)\) RETURNS varchar\(max\) AS BEGIN /i,
