@@ -441,7 +441,7 @@ void TDMTULMA::Serializado(const QString &chave, const std::function<void()> &co
 void TDMTULMA::Serializado(const QStringList &chaves, const std::function<void()> &corpo)
 {
     // Always locked in the same order, so that two stations wanting the same
-    // keys never wait on each other.
+    // keys never each hold one while waiting for the other.
     QStringList ordem = chaves;
     ordem.sort();
     ordem.removeDuplicates();
