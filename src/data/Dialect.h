@@ -116,6 +116,13 @@ public:
     static QString likeEscape() { return QStringLiteral(" ESCAPE '\\'"); }
     // The text with the characters LIKE would read as wildcards escaped.
     static QString escapeLike(const QString &text);
+    // On a connection where aoConectar installed it: an expression with one
+    // bound value, the upper-cased text, true where one of the columns holds
+    // it as "foldCase(column) LIKE '%text%'" (wildcards escaped) holds,
+    // and null or false where no column does, as those LIKEs joined by OR.
+    // One call per row instead of one per column, for the engines that test
+    // row by row. Empty where the engine has none.
+    virtual QString contemTexto(const QStringList & /*colunas*/) const { return {}; }
 
     // Contains-matching index (schema::productSearch). searchIndexSupport
     // installs what the engine needs for it; those statements may fail where
@@ -225,6 +232,9 @@ public:
     // Before the data module closes the connection: whatever the dialect
     // keeps on it is let go.
     virtual void antesDeFechar(const QSqlDatabase &) const {}
+    // Once the data module opened the connection: what the dialect installs
+    // on it. Whether contemTexto may be used on it.
+    virtual bool aoConectar(const QSqlDatabase &) const { return false; }
     // Whether the last failure was a kept plan the server no longer takes
     // (another station's upgrade changed a table under it): the plans are
     // made afresh, and a transaction that failed so can run again. Asking

@@ -61,6 +61,59 @@ QMetaType tipoDeclarado(QString tipo, int armazenado)
 
 QString texto16(const void *p) { return p ? QString(static_cast<const QChar *>(p)) : QString(); }
 
+// QUELVO_CONTEM(text, column, ...): whether one of the columns holds the
+// text, as "column LIKE '%text%'" with the text's wildcards escaped holds
+// under the engine's LIKE: the letters a-z match either case, every other
+// character only itself (UTF-8 has no byte below 0x80 inside a longer
+// character, so comparing bytes with a-z folded is comparing characters).
+// Null and false as those LIKEs joined by OR: null where no column holds it
+// and one is null. LIKE costs the engine a call per column and row; a walk
+// over the catalogue pays this one once per row.
+unsigned char maiuscula(unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+
+bool contem(const unsigned char *texto, int n, const unsigned char *trecho, int m)
+{
+    if (m == 0)
+        return true;
+    const unsigned char primeira = maiuscula(trecho[0]);
+    for (int i = 0; i + m <= n; ++i) {
+        if (maiuscula(texto[i]) != primeira)
+            continue;
+        int j = 1;
+        while (j < m && maiuscula(texto[i + j]) == maiuscula(trecho[j]))
+            ++j;
+        if (j == m)
+            return true;
+    }
+    return false;
+}
+
+void quelvoContem(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc < 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const unsigned char *trecho = sqlite3_value_text(argv[0]);
+    const int m = sqlite3_value_bytes(argv[0]);
+    bool nulo = false;
+    for (int k = 1; k < argc; ++k) {
+        if (sqlite3_value_type(argv[k]) == SQLITE_NULL) {
+            nulo = true;
+            continue;
+        }
+        const unsigned char *texto = sqlite3_value_text(argv[k]);
+        if (texto && contem(texto, sqlite3_value_bytes(argv[k]), trecho, m)) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    }
+    if (nulo)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_int(ctx, 0);
+}
+
 // Statements kept prepared on the connection, for the paths that run the
 // same statements over and over (an item and the screen after it): about
 // half of what such a statement costs here is its preparation. Values are
@@ -347,6 +400,17 @@ public:
         return m_guardados.executa(db, comandos, resultados, mensagem);
     }
     void antesDeFechar(const QSqlDatabase &db) const override { m_guardados.esqueceAntesDeFechar(db); }
+    bool aoConectar(const QSqlDatabase &db) const override
+    {
+        sqlite3 *c = conexao(db);
+        return c && sqlite3_create_function_v2(c, "QUELVO_CONTEM", -1,
+                                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                               quelvoContem, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    QString contemTexto(const QStringList &colunas) const override
+    {
+        return QStringLiteral("QUELVO_CONTEM(?, %1)").arg(colunas.join(QStringLiteral(", ")));
+    }
 
     QString insertReturningIdentity(const QString &table, const QStringList &columns,
                                     const QString &identity) const override

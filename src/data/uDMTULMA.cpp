@@ -71,6 +71,7 @@ TDMTULMA *TDMTULMA::instance() { return g_instance; }
 
 void TDMTULMA::fecha()
 {
+    m_contem = false;
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -131,6 +132,7 @@ void TDMTULMA::Conecta()
     m_perdida = false;
     m_conectouAntes = true;
     m_colunas.clear();
+    m_contem = m_dialect->aoConectar(db);
     try {
         for (const QString &s : m_dialect->sessionStatements())
             ExecutaSQL(s);

@@ -128,6 +128,8 @@ public:
     // Whether the table has the column, read once per connection: for the
     // columns a shop's own database may lack.
     bool temColuna(const QString &tabela, const QString &coluna);
+    // Whether Dialect::contemTexto may be used on this connection.
+    bool contemProprio() const { return m_contem; }
 
     // True when every item of the document is cancelled, or it has none.
     bool ComandaCancelada(int documento);
@@ -170,6 +172,7 @@ private:
     bool m_perdida = false;
     bool m_executando = false;
     bool m_conectouAntes = false;
+    bool m_contem = false;
     bool m_guardaPlanos = false;
     Contagem m_contagem;
     QList<Dialect::Comando> m_adiados; // writes waiting for the transaction's next statement

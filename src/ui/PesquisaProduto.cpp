@@ -195,18 +195,26 @@ std::optional<PesquisaProduto::Janela> PesquisaProduto::fronteira(int limite) co
 QString PesquisaProduto::condicoesTexto(const QString &origem) const
 {
     const Dialect &d = m_dm.dialect();
-    QStringList out;
+    QStringList colunas;
     for (const QString &c : schema::productSearch().columns)
-        out << d.foldCase(origem + c) + QStringLiteral(" LIKE ?") + Dialect::likeEscape();
+        colunas << origem + c;
+    if (m_dm.contemProprio())
+        return d.contemTexto(colunas);
+    QStringList out;
+    for (const QString &c : std::as_const(colunas))
+        out << d.foldCase(c) + QStringLiteral(" LIKE ?") + Dialect::likeEscape();
     return QLatin1Char('(') + out.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-QVariantList PesquisaProduto::padroesTexto(const QString &texto)
+QVariantList PesquisaProduto::padroesTexto(const QString &texto) const
 {
+    if (texto.isEmpty())
+        return {};
+    if (m_dm.contemProprio())
+        return {texto};
     QVariantList out;
-    if (!texto.isEmpty())
-        for (int i = 0; i < schema::productSearch().columns.size(); ++i)
-            out << QLatin1Char('%') + Dialect::escapeLike(texto) + QLatin1Char('%');
+    for (int i = 0; i < schema::productSearch().columns.size(); ++i)
+        out << QLatin1Char('%') + Dialect::escapeLike(texto) + QLatin1Char('%');
     return out;
 }
 

@@ -123,9 +123,10 @@ private:
     };
     std::optional<Janela> fronteira(int limite) const;
     // Whether one of the searched columns of PRODUTO under origem ("P.")
-    // holds the text: a LIKE per column, with padroesTexto bound.
+    // holds the text: a LIKE per column, or the engine's own contains
+    // function where the connection has it, with padroesTexto bound.
     QString condicoesTexto(const QString &origem) const;
-    static QVariantList padroesTexto(const QString &texto);
+    QVariantList padroesTexto(const QString &texto) const;
     static bool contemAnterior(const QString &texto, const QString &anterior);
 
     TDMTULMA &m_dm;

@@ -87,6 +87,40 @@ private slots:
         m_banco.reset();
     }
 
+    // The station's own contains function answers what the LIKEs it stands
+    // for answer, null included, for every pair of stored value and typed
+    // text: letter case, accents, wildcards, multi-byte characters.
+    void contemComoLike()
+    {
+        if (!m_dm->contemProprio())
+            QSKIP("the engine compares with LIKE itself");
+        const QVariantList valores{nulo(), QStringLiteral(""), QStringLiteral("pao de queijo"), QStringLiteral("PAO"),
+                                   QStringLiteral("Pão"), QStringLiteral("PÃO"), QStringLiteral("pÃo"),
+                                   QStringLiteral("a%b"), QStringLiteral("a_b"), QStringLiteral("a\\b"),
+                                   QStringLiteral("x[y]"), QStringLiteral("çé ÇÉ"), QStringLiteral("日本語"),
+                                   QStringLiteral("x😀y"), QStringLiteral("7891234567890"), 12345};
+        const QStringList textos{QStringLiteral(""), QStringLiteral("PAO"), QStringLiteral("pao"),
+                                 QStringLiteral("PÃO"), QStringLiteral("Ã"),   QStringLiteral("%"),
+                                 QStringLiteral("_"), QStringLiteral("\\"), QStringLiteral("["),
+                                 QStringLiteral("A%B"), QStringLiteral("A_B"), QStringLiteral("ÇÉ"),
+                                 QStringLiteral("本"), QStringLiteral("😀Y"), QStringLiteral("23"),
+                                 QStringLiteral("PAO DE QUEIJO X")};
+        const auto padrao = [](const QString &t) { return QLatin1Char('%') + Dialect::escapeLike(t) + QLatin1Char('%'); };
+        for (const QString &t : textos)
+            for (const QVariant &a : valores)
+                for (const QVariant &b : {nulo(), QVariant(QStringLiteral("zzz")), QVariant(QStringLiteral("PAO"))}) {
+                    ResultadoSql q = m_dm->ExecutaSQL_2(
+                        QStringLiteral("SELECT QUELVO_CONTEM(?, A, B), (A LIKE ? ESCAPE '\\' OR B LIKE ? ESCAPE '\\') "
+                                       "FROM (SELECT ? AS A, ? AS B) X"),
+                        {t, padrao(t), padrao(t), a, b});
+                    QVERIFY(q.next());
+                    QVERIFY2(q.value(0) == q.value(1) && q.value(0).isNull() == q.value(1).isNull(),
+                             qPrintable(QStringLiteral("%1 in (%2, %3): %4, LIKE %5")
+                                            .arg(t, a.toString(), b.toString(), q.value(0).toString(),
+                                                 q.value(1).toString())));
+                }
+    }
+
     void indexExists()
     {
         // The search index is there on the engines that have one.
