@@ -40,29 +40,35 @@ PGconn *conexao(const QSqlDatabase &db)
 // them ($1, $2, ...); a "?" inside quotes or a comment stays as it is.
 QByteArray numerados(const QString &sql)
 {
-    QString out;
-    out.reserve(sql.size() + 16);
+    // Quotes, dashes and "?" are single bytes in UTF-8 and no byte of a
+    // longer character: the text is scanned as bytes, and copied a stretch
+    // at a time.
+    const QByteArray texto = sql.toUtf8();
+    QByteArray out;
+    out.reserve(texto.size() + 16);
     int n = 0;
-    QChar aspas;
+    char aspas = 0;
     bool comentario = false;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
+    qsizetype copiado = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char c = texto.at(i);
         if (comentario) {
-            comentario = c != QLatin1Char('\n');
-        } else if (!aspas.isNull()) {
+            comentario = c != '\n';
+        } else if (aspas) {
             if (c == aspas)
-                aspas = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                aspas = 0;
+        } else if (c == '\'' || c == '"') {
             aspas = c;
-        } else if (c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('-')) {
+        } else if (c == '-' && i + 1 < texto.size() && texto.at(i + 1) == '-') {
             comentario = true;
-        } else if (c == QLatin1Char('?')) {
-            out += QLatin1Char('$') + QString::number(++n);
-            continue;
+        } else if (c == '?') {
+            out.append(texto.constData() + copiado, i - copiado);
+            out.append('$').append(QByteArray::number(++n));
+            copiado = i + 1;
         }
-        out += c;
     }
-    return out.toUtf8();
+    out.append(texto.constData() + copiado, texto.size() - copiado);
+    return out;
 }
 
 // PostgreSQL's type numbers of the values a statement binds and reads.

@@ -311,6 +311,33 @@ private slots:
         QVERIFY(m_dm->ExecutaSQL_2(QStringLiteral("SELECT COUNT(*) FROM LOJA")).next());
     }
 
+    // Only the "?" outside quotes and comments are bound values, counted in
+    // order, whatever characters stand around them.
+    void placeholdersAmongQuotesAndComments_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("binds");
+        QTest::addColumn<QVariantList>("esperado");
+        QTest::newRow("in a literal") << QStringLiteral("SELECT '?', ?") << QVariantList{7} << QVariantList{QStringLiteral("?"), 7};
+        QTest::newRow("in a quoted name")
+            << QStringLiteral("SELECT X.\"A?\", ? FROM (SELECT 1 AS \"A?\") X") << QVariantList{8} << QVariantList{1, 8};
+        QTest::newRow("after a comment")
+            << QStringLiteral("SELECT ? -- is it? \n, ?") << QVariantList{1, 2} << QVariantList{1, 2};
+        QTest::newRow("accents around")
+            << QStringLiteral("SELECT 'pão?' || ?, ? || 'ção'") << QVariantList{QStringLiteral("é"), QStringLiteral("ã")}
+            << QVariantList{QStringLiteral("pão?é"), QStringLiteral("ãção")};
+    }
+    void placeholdersAmongQuotesAndComments()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, binds);
+        QFETCH(QVariantList, esperado);
+        ResultadoSql q = m_dm->ExecutaSQL_2(sql, binds);
+        QVERIFY(q.next());
+        for (int i = 0; i < esperado.size(); ++i)
+            QCOMPARE(q.value(i).toString(), esperado.at(i).toString());
+    }
+
     // The fixed CNPJ setting and the password come from Conexao.ini, a file a
     // technician edits: a quote there must not break the upgrade either.
     void quoteInConnectionSettings()
