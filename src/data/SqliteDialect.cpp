@@ -139,7 +139,7 @@ public:
             if (!s)
                 return Dialect::Lote::Falhou;
             ResultadoSql lido;
-            const bool ok = roda(c, s, k.binds, &lido, mensagem);
+            const bool ok = roda(c, s, k.binds, &lido, mensagem, m_colunas[s]);
             sqlite3_reset(s);
             sqlite3_clear_bindings(s);
             if (!ok)
@@ -182,6 +182,7 @@ private:
         for (sqlite3_stmt *s : std::as_const(m_preparados))
             sqlite3_finalize(s);
         m_preparados.clear();
+        m_colunas.clear();
     }
 
     sqlite3_stmt *preparado(sqlite3 *c, const QString &sql, QString *mensagem)
@@ -246,11 +247,39 @@ private:
         }
     }
 
-    static QSqlRecord colunas(sqlite3_stmt *s, bool vazio)
+    // The columns of a statement's rows as Qt's driver describes them. They
+    // follow from the statement as the engine prepared it and, for a column
+    // without a declared type, from the first row's values (-1 without
+    // rows): kept per statement, and made again when either changed.
+    struct Colunas
+    {
+        int preparo = -1; // the engine's count of its own preparations
+        QList<int> armazenados;
+        QSqlRecord registro;
+    };
+
+    static const QSqlRecord &colunas(sqlite3_stmt *s, bool vazio, Colunas &guardadas)
+    {
+        const int preparo = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
+        const int n = sqlite3_column_count(s);
+        bool iguais = preparo == guardadas.preparo && n == guardadas.armazenados.size();
+        for (int i = 0; iguais && i < n; ++i)
+            iguais = guardadas.armazenados.at(i) == (vazio ? -1 : sqlite3_column_type(s, i));
+        if (iguais)
+            return guardadas.registro;
+        guardadas.preparo = preparo;
+        guardadas.armazenados.resize(n);
+        for (int i = 0; i < n; ++i)
+            guardadas.armazenados[i] = vazio ? -1 : sqlite3_column_type(s, i);
+        guardadas.registro = colunas(s, guardadas.armazenados);
+        return guardadas.registro;
+    }
+
+    static QSqlRecord colunas(sqlite3_stmt *s, const QList<int> &armazenados)
     {
         QSqlRecord r;
         for (int i = 0, n = sqlite3_column_count(s); i < n; ++i) {
-            const int armazenado = vazio ? -1 : sqlite3_column_type(s, i);
+            const int armazenado = armazenados.at(i);
             QSqlField f(texto16(sqlite3_column_name16(s, i)).remove(QLatin1Char('"')),
                         tipoDeclarado(texto16(sqlite3_column_decltype16(s, i)), armazenado),
                         texto16(sqlite3_column_table_name16(s, i)).remove(QLatin1Char('"')));
@@ -274,7 +303,8 @@ private:
         }
     }
 
-    static bool roda(sqlite3 *c, sqlite3_stmt *s, const QVariantList &binds, ResultadoSql *lido, QString *mensagem)
+    static bool roda(sqlite3 *c, sqlite3_stmt *s, const QVariantList &binds, ResultadoSql *lido, QString *mensagem,
+                     Colunas &guardadas)
     {
         if (binds.size() != sqlite3_bind_parameter_count(s)) {
             *mensagem = QStringLiteral("Parameter count mismatch");
@@ -300,7 +330,7 @@ private:
             }
             if (linhas.isEmpty()) {
                 n = sqlite3_column_count(s);
-                registro = colunas(s, false);
+                registro = colunas(s, false, guardadas);
             }
             QVariantList linha;
             linha.reserve(n);
@@ -309,13 +339,14 @@ private:
             linhas << std::move(linha);
         }
         if (linhas.isEmpty() && sqlite3_column_count(s) > 0)
-            registro = colunas(s, true);
+            registro = colunas(s, true, guardadas);
         *lido = ResultadoSql(registro, std::move(linhas), sqlite3_changes(c));
         return true;
     }
 
     sqlite3 *m_conexao = nullptr;
     QHash<QString, sqlite3_stmt *> m_preparados;
+    QHash<sqlite3_stmt *, Colunas> m_colunas;
 };
 
 // The triggers that keep a search table beside its table: the entry of a row
