@@ -174,6 +174,13 @@ private slots:
         ResultadoSql extra = m_dm->ExecutaSQL_2(QStringLiteral("SELECT EXTRA FROM PLANO_TESTE WHERE ID = ?"), {1});
         QVERIFY(extra.next());
         QCOMPARE(extra.value(0).toInt(), 1);
+        // A column renamed, as many columns as before and values of the same
+        // types: the rows carry the new name.
+        QCOMPARE(colunas(), 4);
+        outra.ExecutaSQL(QStringLiteral("ALTER TABLE PLANO_TESTE RENAME COLUMN MAIS TO OUTRA"));
+        ResultadoSql renomeada = m_dm->ExecutaSQL_2(QStringLiteral("SELECT * FROM PLANO_TESTE WHERE ID = ?"), {1});
+        QVERIFY(renomeada.next());
+        QCOMPARE(renomeada.record().fieldName(3).toUpper(), QStringLiteral("OUTRA"));
     }
 
     // Statements run with plans kept give the same rows, values and column
