@@ -61,6 +61,14 @@ QMetaType tipoDeclarado(QString tipo, int armazenado)
 
 QString texto16(const void *p) { return p ? QString(static_cast<const QChar *>(p)) : QString(); }
 
+// The contains function below reads nothing but its arguments: the engine
+// may let views and triggers call it (the flag exists from 3.31 on).
+#ifdef SQLITE_INNOCUOUS
+constexpr int Inofensiva = SQLITE_INNOCUOUS;
+#else
+constexpr int Inofensiva = 0;
+#endif
+
 // QUELVO_CONTEM(text, column, ...): whether one of the columns holds the
 // text, as "column LIKE '%text%'" with the text's wildcards escaped holds
 // under the engine's LIKE: the letters a-z match either case, every other
@@ -434,9 +442,8 @@ public:
     bool aoConectar(const QSqlDatabase &db) const override
     {
         sqlite3 *c = conexao(db);
-        return c && sqlite3_create_function_v2(c, "QUELVO_CONTEM", -1,
-                                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                               quelvoContem, nullptr, nullptr, nullptr) == SQLITE_OK;
+        return c && sqlite3_create_function_v2(c, "QUELVO_CONTEM", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | Inofensiva,
+                                               nullptr, quelvoContem, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     QString contemTexto(const QStringList &colunas) const override
     {
