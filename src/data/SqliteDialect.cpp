@@ -5,9 +5,12 @@
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace quelvo {
 
@@ -269,17 +272,15 @@ private:
     static const QSqlRecord &colunas(sqlite3_stmt *s, bool vazio, Colunas &guardadas)
     {
         const int preparo = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
-        const int n = sqlite3_column_count(s);
-        bool iguais = preparo == guardadas.preparo && n == guardadas.armazenados.size();
-        for (int i = 0; iguais && i < n; ++i)
-            iguais = guardadas.armazenados.at(i) == (vazio ? -1 : sqlite3_column_type(s, i));
-        if (iguais)
-            return guardadas.registro;
-        guardadas.preparo = preparo;
-        guardadas.armazenados.resize(n);
-        for (int i = 0; i < n; ++i)
-            guardadas.armazenados[i] = vazio ? -1 : sqlite3_column_type(s, i);
-        guardadas.registro = colunas(s, guardadas.armazenados);
+        QVarLengthArray<int, 64> armazenados(sqlite3_column_count(s));
+        for (int i = 0; i < armazenados.size(); ++i)
+            armazenados[i] = vazio ? -1 : sqlite3_column_type(s, i);
+        if (preparo != guardadas.preparo || !std::equal(armazenados.begin(), armazenados.end(),
+                                                        guardadas.armazenados.begin(), guardadas.armazenados.end())) {
+            guardadas.preparo = preparo;
+            guardadas.armazenados = QList<int>(armazenados.begin(), armazenados.end());
+            guardadas.registro = colunas(s, guardadas.armazenados);
+        }
         return guardadas.registro;
     }
 
