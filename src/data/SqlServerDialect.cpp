@@ -10,13 +10,17 @@ QString nquoted(const QString &text) { return QLatin1Char('N') + quoted(text); }
 
 // sp_getapplock answers a refusal (time-out, deadlock victim) with a negative
 // return code, not an error: the batch raises it, so that no caller ever goes
-// on without the lock it asked for. @r is declared once, before the locks.
-QString appLock(const QString &key, const char *owner)
+// on without the lock it asked for. One variable serves every key of the
+// batch: T-SQL refuses to declare it twice.
+QString appLocks(const QStringList &keys, const char *owner)
 {
-    return QStringLiteral("EXEC @r = sp_getapplock @Resource = %1, @LockMode = 'Exclusive', "
-                          "@LockOwner = '%2'; IF @r < 0 THROW 50001, %3, 1;")
-        .arg(nquoted(QStringLiteral("quelvo:") + key), QLatin1String(owner),
-             nquoted(QStringLiteral("Outro terminal não liberou \"%1\".").arg(key)));
+    QString r = QStringLiteral("DECLARE @r int;");
+    for (const QString &key : keys)
+        r += QStringLiteral(" EXEC @r = sp_getapplock @Resource = %1, @LockMode = 'Exclusive', "
+                            "@LockOwner = '%2'; IF @r < 0 THROW 50001, %3, 1;")
+                 .arg(nquoted(QStringLiteral("quelvo:") + key), QLatin1String(owner),
+                      nquoted(QStringLiteral("Outro terminal não liberou \"%1\".").arg(key)));
+    return r;
 }
 
 // CREATE LOGIN / CREATE USER that takes "already exists" (a station starting
@@ -52,17 +56,11 @@ public:
     // call, which may not leave a transaction open behind it.
     QStringList beginSerialized(const QStringList &keys) const override
     {
-        QString r = QStringLiteral("BEGIN TRANSACTION");
-        if (!keys.isEmpty())
-            r += QStringLiteral("; DECLARE @r int;");
-        for (const QString &key : keys)
-            r += QLatin1Char(' ') + appLock(key, "Transaction");
-        return {r};
+        if (keys.isEmpty())
+            return {QStringLiteral("BEGIN TRANSACTION")};
+        return {QStringLiteral("BEGIN TRANSACTION; ") + appLocks(keys, "Transaction")};
     }
-    QStringList lockSession(const QString &key) const override
-    {
-        return {QStringLiteral("DECLARE @r int; ") + appLock(key, "Session")};
-    }
+    QStringList lockSession(const QString &key) const override { return {appLocks({key}, "Session")}; }
     QStringList unlockSession(const QString &key) const override
     {
         return {QStringLiteral("EXEC sp_releaseapplock @Resource = %1, @LockOwner = 'Session'")
