@@ -11,7 +11,7 @@ RUN_PACKAGES=(build-essential cmake ninja-build pkg-config
   qt6-serialport-dev libcups2-dev libzint-dev libxlsxwriter-dev fonts-liberation
   libfprint-2-dev libglib2.0-dev qt6-charts-dev libqt6opengl6-dev)
 # And what the test suite needs on top.
-TEST_PACKAGES=(postgresql socat cups zbar-tools poppler-utils python3-openpyxl)
+TEST_PACKAGES=(postgresql odbc-postgresql socat cups zbar-tools poppler-utils python3-openpyxl)
 # Node.js and npm for the T-SQL parsers of the tests, from Debian when the
 # machine has no npm of its own (a Node.js installed some other way brings
 # its npm, and Debian's would clash with it).

@@ -223,6 +223,11 @@ public:
     // Whether executaJuntos takes statements together: a write inside a
     // transaction may then wait to travel with the next statement.
     virtual bool juntaComandos() const { return false; }
+    // Where the engine takes only some statements together: how statements
+    // given together travel, as the sizes of consecutive runs of them, each
+    // run in one round trip (executaJuntos gets each run on its own, and a
+    // run of one may be answered NaoSuportado: the data module sends it).
+    virtual QList<qsizetype> lotes(const QList<Comando> &comandos) const { return {comandos.size()}; }
 
     // While set, executaJuntos has the server keep each statement that binds
     // values parsed and planned on this connection, and sends only the values

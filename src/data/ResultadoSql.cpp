@@ -8,6 +8,13 @@ namespace quelvo {
 
 ResultadoSql ResultadoSql::lerTudo(QSqlQuery &q, QSqlError *erro)
 {
+    ResultadoSql r = lerResultado(q, erro);
+    q.finish();
+    return r;
+}
+
+ResultadoSql ResultadoSql::lerResultado(QSqlQuery &q, QSqlError *erro)
+{
     ResultadoSql r;
     r.m_linhasAfetadas = q.numRowsAffected();
     if (q.isSelect()) {
@@ -23,7 +30,6 @@ ResultadoSql ResultadoSql::lerTudo(QSqlQuery &q, QSqlError *erro)
     }
     if (erro)
         *erro = q.lastError();
-    q.finish();
     return r;
 }
 

@@ -23,6 +23,9 @@ public:
     // Reads every row of an executed query, then finishes it; an error met
     // while reading goes to erro.
     static ResultadoSql lerTudo(QSqlQuery &q, QSqlError *erro);
+    // The same without finishing it: the statement's further results (a
+    // batch of several statements) are still there to read.
+    static ResultadoSql lerResultado(QSqlQuery &q, QSqlError *erro);
     // Rows made by hand (a recorded or simulated connection).
     ResultadoSql(const QStringList &colunas, QList<QVariantList> linhas, int linhasAfetadas = -1);
     // Rows a driver read itself, with the columns' names and types.

@@ -1,4 +1,8 @@
 #include "Dialect.h"
+#include "uDMTULMA.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace quelvo {
 
@@ -37,10 +41,83 @@ QString semContagem(const QString &escritas)
     return QStringLiteral("SET NOCOUNT ON; %1; SET NOCOUNT OFF; ").arg(escritas);
 }
 
+// A statement that answers exactly one result and writes nothing: a single
+// SELECT, neither into a variable nor into a table. Reads travel together;
+// anything else goes alone, because a batch with bound values runs as a
+// procedure call, which may neither open nor end the transaction it runs in,
+// and because a write's row count would be a result of its own in the batch.
+bool soUmaLeitura(const QString &sql)
+{
+    return sql.trimmed().startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive) && !sql.contains(QLatin1Char(';')) &&
+           !sql.contains(QLatin1Char('@')) && !sql.contains(QLatin1String(" INTO "), Qt::CaseInsensitive);
+}
+
 class SqlServerDialect final : public Dialect
 {
 public:
     QString name() const override { return QStringLiteral("SQL Server"); }
+
+    bool juntaComandos() const override { return true; }
+    QList<qsizetype> lotes(const QList<Comando> &comandos) const override
+    {
+        QList<qsizetype> r;
+        bool leitura = false; // whether the last run is of reads
+        for (const Comando &k : comandos) {
+            const bool esta = soUmaLeitura(k.sql);
+            if (esta && leitura)
+                ++r.last();
+            else
+                r << 1;
+            leitura = esta;
+        }
+        return r;
+    }
+    // The reads of one run in one batch, their results read one after the
+    // other: every result is read to its end, and the statement finished,
+    // before the connection takes another.
+    Lote executaJuntos(const QSqlDatabase &db, const QList<Comando> &comandos, QList<ResultadoSql> *resultados,
+                       QString *mensagem) const override
+    {
+        if (comandos.size() < 2)
+            return Lote::NaoSuportado;
+        QStringList textos;
+        QVariantList binds;
+        for (const Comando &k : comandos) {
+            textos << k.sql;
+            binds += k.binds;
+        }
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        bool ok;
+        if (binds.isEmpty()) {
+            ok = q.exec(textos.join(QStringLiteral("; ")));
+        } else {
+            ok = q.prepare(textos.join(QStringLiteral("; ")));
+            for (const QVariant &v : std::as_const(binds))
+                q.addBindValue(v);
+            ok = ok && q.exec();
+        }
+        for (qsizetype i = 0; ok;) {
+            QSqlError erro;
+            ResultadoSql r = ResultadoSql::lerResultado(q, &erro);
+            if (erro.isValid())
+                break;
+            if (resultados)
+                *resultados << std::move(r);
+            if (++i == comandos.size()) {
+                q.finish();
+                return Lote::Executado;
+            }
+            ok = q.nextResult();
+        }
+        QString motivo = serverMessage(q.lastError());
+        if (motivo.isEmpty())
+            motivo = QStringLiteral("O servidor respondeu menos resultados que os comandos enviados.");
+        if (mensagem)
+            *mensagem = motivo;
+        q.finish();
+        return Lote::Falhou;
+    }
 
     QStringList sessionStatements() const override
     {

@@ -228,7 +228,7 @@ ResultadoSql TDMTULMA::ExecutaSQL_2(const QString &sql, const QVariantList &bind
     if (sql.isEmpty())
         return {};
     antesDoComando();
-    if (m_substituto) {
+    if (m_substituto && !m_aoLote) {
         ++m_contagem.comandos;
         ++m_contagem.idasEVoltas;
         return m_substituto(sql, binds);
@@ -252,7 +252,7 @@ ResultadoSql TDMTULMA::ExecutaSQL_2(const QString &sql, const QVariantList &bind
 
 void TDMTULMA::ExecutaAdiado(const QString &sql, const QVariantList &binds)
 {
-    if (m_transacoes == 0 || m_substituto || !m_dialect->juntaComandos()) {
+    if (m_transacoes == 0 || !juntando()) {
         ExecutaSQL(sql, binds);
         return;
     }
@@ -268,15 +268,34 @@ ResultadoSql TDMTULMA::executa(const QString &sql, const QVariantList &binds)
     }
     m_executando = true;
     const auto fim = qScopeGuard([this] { m_executando = false; });
-    ++m_contagem.comandos;
+    QList<ResultadoSql> r;
+    umaIda({{sql, binds}}, &r);
+    return r.value(0);
+}
+
+// Statements that travel in one round trip, their rows appended to r; the
+// first that fails throws, with the rows of those before it in r.
+void TDMTULMA::umaIda(const QList<Dialect::Comando> &lote, QList<ResultadoSql> *r)
+{
+    m_contagem.comandos += lote.size();
     ++m_contagem.idasEVoltas;
-    QList<ResultadoSql> direto;
+    if (m_substituto) {
+        for (const Dialect::Comando &k : lote)
+            *r << m_substituto(k.sql, k.binds);
+        if (lote.size() > 1 && m_aoLote)
+            m_aoLote(lote.size());
+        return;
+    }
     QString mensagem;
-    switch (m_dialect->executaJuntos(database(), {{sql, binds}}, &direto, &mensagem)) {
-    case Dialect::Lote::Executado: return direto.value(0);
+    switch (m_dialect->executaJuntos(database(), lote, r, &mensagem)) {
+    case Dialect::Lote::Executado: return;
     case Dialect::Lote::Falhou: throw falhou(QSqlError(QString(), mensagem, QSqlError::StatementError));
     case Dialect::Lote::NaoSuportado: break;
     }
+    if (lote.size() != 1)
+        throw Error(kErroComando + QStringLiteral("comandos juntos não aceitos pelo banco"));
+    const QString &sql = lote.first().sql;
+    const QVariantList &binds = lote.first().binds;
     QSqlQuery q = newQuery();
     bool ok;
     if (binds.isEmpty()) {
@@ -293,10 +312,10 @@ ResultadoSql TDMTULMA::executa(const QString &sql, const QVariantList &binds)
     if (!ok)
         throw falhou(q.lastError());
     QSqlError erro;
-    ResultadoSql r = ResultadoSql::lerTudo(q, &erro);
+    ResultadoSql lido = ResultadoSql::lerTudo(q, &erro);
     if (erro.isValid())
         throw falhou(erro);
-    return r;
+    *r << std::move(lido);
 }
 
 // The statements in one round trip where the engine takes them so; false
@@ -317,12 +336,12 @@ bool TDMTULMA::emLote(const QStringList &comandos)
     return true;
 }
 
-// The statements in one round trip where the engine takes them with their
-// values; false when it does not (nothing sent).
+// The statements in as few round trips as the engine takes them with their
+// values; false when it takes none together (nothing sent).
 // The writes waiting to travel go first; their rows are dropped.
 bool TDMTULMA::juntos(const QList<Dialect::Comando> &comandos, QList<ResultadoSql> *resultados)
 {
-    if (comandos.size() + m_adiados.size() < 2 || m_substituto || !m_dialect->juntaComandos())
+    if (comandos.size() + m_adiados.size() < 2 || !juntando())
         return false;
     antesDoComando();
     m_executando = true;
@@ -330,24 +349,23 @@ bool TDMTULMA::juntos(const QList<Dialect::Comando> &comandos, QList<ResultadoSq
     const QList<Dialect::Comando> todos = m_adiados + comandos;
     const qsizetype adiados = m_adiados.size();
     m_adiados.clear();
-    QString mensagem;
     QList<ResultadoSql> r;
-    const Dialect::Lote l = m_dialect->executaJuntos(database(), todos, &r, &mensagem);
-    if (l == Dialect::Lote::NaoSuportado)
-        throw Error(kErroComando + QStringLiteral("comandos juntos não aceitos pelo banco"));
-    m_contagem.comandos += todos.size();
-    ++m_contagem.idasEVoltas;
     // After a failure, the rows of the statements that went through before it.
-    if (resultados)
-        *resultados = r.mid(adiados);
-    if (l == Dialect::Lote::Falhou)
-        throw falhou(QSqlError(QString(), mensagem, QSqlError::StatementError));
+    const auto entrega = qScopeGuard([&] {
+        if (resultados)
+            *resultados = r.mid(adiados);
+    });
+    qsizetype inicio = 0;
+    for (const qsizetype n : m_dialect->lotes(todos)) {
+        umaIda(todos.mid(inicio, n), &r);
+        inicio += n;
+    }
     return true;
 }
 
 void TDMTULMA::LeAoConfirmar(const QList<Dialect::Comando> &leituras, Recebe recebe)
 {
-    if (m_transacoes == 0 || m_substituto || !m_dialect->juntaComandos())
+    if (m_transacoes == 0 || !juntando())
         return;
     m_aoConfirmar = leituras;
     m_recebe = std::move(recebe);

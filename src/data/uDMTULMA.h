@@ -112,8 +112,17 @@ public:
 
     // Every statement is handed to this instead of the connection while it is
     // set (the statements of an engine that is not at hand, written out).
+    // With aoLote, the statements go as they would to the engine: writes wait
+    // for the next statement, reads travel with the commit, and statements
+    // the dialect sends together go one by one to the substitute, then
+    // aoLote(n) tells that the last n of them made one round trip.
     using Substituto = std::function<ResultadoSql(const QString &sql, const QVariantList &binds)>;
-    void setSubstituto(Substituto s) { m_substituto = std::move(s); }
+    using AoLote = std::function<void(qsizetype)>;
+    void setSubstituto(Substituto s, AoLote aoLote = {})
+    {
+        m_substituto = std::move(s);
+        m_aoLote = std::move(aoLote);
+    }
 
     // What the module sent since it was created or last zeroed: statements,
     // and round trips to the server (several statements may share one).
@@ -152,6 +161,10 @@ private:
     QSqlQuery newQuery() const;
     void antesDoComando();
     ResultadoSql executa(const QString &sql, const QVariantList &binds);
+    void umaIda(const QList<Dialect::Comando> &lote, QList<ResultadoSql> *r);
+    // Whether statements travel together: the engine takes them so, and no
+    // substitute stands in for it that would not know.
+    bool juntando() const { return m_dialect->juntaComandos() && (!m_substituto || m_aoLote); }
     ResultadoSql comecaUnidade(const QStringList &inicio, const std::optional<Dialect::Comando> &leitura = {});
     void emTransacao(const QStringList &inicio, const std::optional<Dialect::Comando> &leitura,
                      const std::function<void(ResultadoSql &)> &corpo);
@@ -167,6 +180,7 @@ private:
     QString m_connectionName;
     std::unique_ptr<Dialect> m_dialect;
     Substituto m_substituto;
+    AoLote m_aoLote;
     int m_transacoes = 0;
     int m_presas = 0; // transactions and session locks: they end with their connection
     bool m_perdida = false;

@@ -114,6 +114,41 @@ private slots:
         QVERIFY(d->lockSession(QStringLiteral("a'b")).constFirst().contains(QLatin1String("N'quelvo:a''b'")));
     }
 
+    // SQL Server takes only single reads together: a batch with bound values
+    // runs as a procedure call, which may neither open nor end a transaction,
+    // and a write's row count would be a result of its own.
+    void sqlServerBatches_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QList<qsizetype>>("runs");
+        const QString begin = QStringLiteral("BEGIN TRANSACTION; DECLARE @r int; EXEC @r = sp_getapplock @Resource = N'k'");
+        const QString read = QStringLiteral("SELECT A FROM T WHERE B = ?");
+        const QString write = QStringLiteral("UPDATE T SET A = ? WHERE B = ?");
+        const QString commit = QStringLiteral("COMMIT TRANSACTION");
+        QTest::newRow("an item's commit and the screen's reads")
+            << QStringList{write, commit, read, read, read} << QList<qsizetype>{1, 1, 3};
+        QTest::newRow("the transaction's start and its first read") << QStringList{begin, read} << QList<qsizetype>{1, 1};
+        QTest::newRow("reads around a write") << QStringList{read, read, write, read, read} << QList<qsizetype>{2, 1, 2};
+        QTest::newRow("selects that answer no rows or more than one result")
+            << QStringList{QStringLiteral("SET NOCOUNT ON; INSERT INTO T (A) VALUES (?); SET NOCOUNT OFF; SELECT 1"), read,
+                           QStringLiteral("SELECT @x = A FROM T"), read, QStringLiteral("SELECT A INTO U FROM T"), read,
+                           QStringLiteral("SELECT 1; SELECT 2"), read}
+            << QList<qsizetype>{1, 1, 1, 1, 1, 1, 1, 1};
+        QTest::newRow("one read") << QStringList{read} << QList<qsizetype>{1};
+    }
+    void sqlServerBatches()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QList<qsizetype>, runs);
+        const auto d = Dialect::forDriver(QStringLiteral("QODBC"));
+        QList<Dialect::Comando> comandos;
+        for (const QString &s : statements)
+            comandos << Dialect::Comando{s, {}};
+        QCOMPARE(d->lotes(comandos), runs);
+        for (const char *driver : {"QSQLITE", "QPSQL"})
+            QCOMPARE(Dialect::forDriver(QLatin1String(driver))->lotes(comandos), QList<qsizetype>{comandos.size()});
+    }
+
     void savepoints_data()
     {
         QTest::addColumn<QString>("driver");

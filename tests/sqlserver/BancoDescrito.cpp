@@ -314,6 +314,20 @@ ResultadoSql BancoDescrito::operator()(const QString &sql, const QVariantList &b
     return {};
 }
 
+void BancoDescrito::juntaUltimos(qsizetype n)
+{
+    const QList<Comando> ultimos = m_comandos.mid(m_comandos.size() - n);
+    m_comandos.resize(m_comandos.size() - n);
+    Comando lote{QString(), {}, ultimos.first().secao};
+    QStringList textos;
+    for (const Comando &c : ultimos) {
+        textos << c.sql;
+        lote.binds += c.binds;
+    }
+    lote.sql = textos.join(QStringLiteral("; "));
+    m_comandos << lote;
+}
+
 QString BancoDescrito::literal(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -337,7 +351,7 @@ QString BancoDescrito::literal(const QVariant &v)
 QString BancoDescrito::script(const QString &titulo, const QList<Comando> &comandos)
 {
     QString out = QStringLiteral("-- %1\n"
-                                 "-- Every statement the station sent, in order: one batch each, GO after it.\n"
+                                 "-- Every batch the station sent, in order, GO after each.\n"
                                  "-- Each ? is a value bound through ODBC; the values of a batch are in the\n"
                                  "-- \"binds\" comment above it.\n")
                       .arg(titulo);

@@ -48,6 +48,9 @@ public:
 
     ResultadoSql operator()(const QString &sql, const QVariantList &binds);
 
+    // The last n statements travelled as one batch (TDMTULMA's aoLote).
+    void juntaUltimos(qsizetype n);
+
     // The next statement opens a section of the file.
     void secao(const QString &titulo) { m_secao = titulo; }
     const QList<Comando> &comandos() const { return m_comandos; }

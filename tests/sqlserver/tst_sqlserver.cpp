@@ -148,7 +148,8 @@ private slots:
         BancoDescrito banco;
         banco.responde(QStringLiteral("SELECT CNPJ FROM LOJA"), {QStringLiteral("CNPJ")}, {{QStringLiteral("12.345.678/0001-95")}});
         TDMTULMA dm(sqlServer(), QStringLiteral("nova"));
-        dm.setSubstituto([&banco](const QString &sql, const QVariantList &binds) { return banco(sql, binds); });
+        dm.setSubstituto([&banco](const QString &sql, const QVariantList &binds) { return banco(sql, binds); },
+                        [&banco](qsizetype n) { banco.juntaUltimos(n); });
         banco.secao(QStringLiteral("connection set-up"));
         for (const QString &s : dm.dialect().sessionStatements())
             dm.ExecutaSQL(s);
@@ -222,7 +223,8 @@ private slots:
         loja.responde(QStringLiteral("SELECT CNPJ FROM LOJA"), {QStringLiteral("CNPJ")}, {{QStringLiteral("12.345.678/0001-95")}});
 
         TDMTULMA dm(sqlServer(), QStringLiteral("antiga"));
-        dm.setSubstituto([&loja](const QString &sql, const QVariantList &binds) { return loja(sql, binds); });
+        dm.setSubstituto([&loja](const QString &sql, const QVariantList &binds) { return loja(sql, binds); },
+                        [&loja](qsizetype n) { loja.juntaUltimos(n); });
         loja.secao(QStringLiteral("connection set-up"));
         for (const QString &s : dm.dialect().sessionStatements())
             dm.ExecutaSQL(s);
@@ -288,7 +290,8 @@ private slots:
                                    "FROM SENHA", "FROM CONDICAO_PRECO", "FROM CLIENTE"})
             banco.umaLinha(QLatin1String(trecho));
         TDMTULMA dm(sqlServer(), QStringLiteral("estacao"));
-        dm.setSubstituto([&banco](const QString &sql, const QVariantList &binds) { return banco(sql, binds); });
+        dm.setSubstituto([&banco](const QString &sql, const QVariantList &binds) { return banco(sql, binds); },
+                        [&banco](qsizetype n) { banco.juntaUltimos(n); });
 
         const QDateTime agora(QDate(2026, 5, 10), QTime(12, 0));
         const Relogio relogio = [agora] { return agora; };
@@ -359,12 +362,12 @@ private slots:
             // The transaction with its lock; the read of blocked number,
             // header and item number; the final hour with the item,
             // returning what its digest covers; the digest; the commit; the
-            // grid, the total and the open-list row.
+            // grid, the total and the open-list row in one batch.
             QStringList enviados;
             for (const Comando &k : banco.comandos().mid(antes))
                 enviados << k.sql.left(60);
-            QVERIFY2(banco.quantos() - antes == 8, qPrintable(enviados.join(QLatin1Char('\n'))));
-            QCOMPARE(dm.contagem().idasEVoltas, 8);
+            QVERIFY2(banco.quantos() - antes == 6, qPrintable(enviados.join(QLatin1Char('\n'))));
+            QCOMPARE(dm.contagem().idasEVoltas, 6);
         }
         banco.secao(QStringLiteral("order screen: table, observation, attendant, price condition"));
         lc.InsereMesa(3, 2);
