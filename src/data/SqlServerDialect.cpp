@@ -97,7 +97,11 @@ public:
                 q.addBindValue(v);
             ok = ok && q.exec();
         }
-        for (qsizetype i = 0; ok;) {
+        // A result without columns is not a read's: the driver moved on to a
+        // statement that failed without ending the batch (it warns, and
+        // answers success), or to a row count. Either way the rest would
+        // not be the reads' rows.
+        for (qsizetype i = 0; ok && q.isSelect();) {
             QSqlError erro;
             ResultadoSql r = ResultadoSql::lerResultado(q, &erro);
             if (erro.isValid())
@@ -112,7 +116,7 @@ public:
         }
         QString motivo = serverMessage(q.lastError());
         if (motivo.isEmpty())
-            motivo = QStringLiteral("O servidor respondeu menos resultados que os comandos enviados.");
+            motivo = QStringLiteral("O servidor não respondeu todas as leituras enviadas juntas.");
         if (mensagem)
             *mensagem = motivo;
         q.finish();

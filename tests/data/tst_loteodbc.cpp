@@ -132,6 +132,23 @@ private slots:
         QVERIFY2(q.exec(QStringLiteral("SELECT COUNT(*) FROM ITEM")) && q.next(), qPrintable(q.lastError().text()));
         QCOMPARE(q.value(0).toInt(), 3);
     }
+
+    // A result that is not rows (a row count; what the driver moves on to
+    // after a statement that failed without ending the batch) fails the
+    // batch: the results after it are never taken for the reads that follow.
+    void resultadoSemLinhas()
+    {
+        const QList<Dialect::Comando> comandos{{QStringLiteral("SELECT DESCRICAO FROM ITEM WHERE NUM = ?"), {1}},
+                                               {QStringLiteral("UPDATE ITEM SET NUM = NUM WHERE NUM = ?"), {9}},
+                                               {QStringLiteral("SELECT COUNT(*) FROM ITEM"), {}}};
+        QList<ResultadoSql> r;
+        QString mensagem;
+        QCOMPARE(m_dialeto->executaJuntos(db(), comandos, &r, &mensagem), Dialect::Lote::Falhou);
+        QCOMPARE(resumo(r), QStringLiteral("PAO"));
+        QVERIFY(!mensagem.isEmpty());
+        QSqlQuery q(db());
+        QVERIFY2(q.exec(QStringLiteral("SELECT 1")) && q.next(), qPrintable(q.lastError().text()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLoteOdbc)
