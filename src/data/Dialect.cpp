@@ -8,6 +8,17 @@ std::unique_ptr<Dialect> makeSqliteDialect();
 std::unique_ptr<Dialect> makePostgresDialect();
 std::unique_ptr<Dialect> makeSqlServerDialect();
 
+bool Dialect::executaQuery(QSqlQuery &q, const Comando &k)
+{
+    if (k.binds.isEmpty())
+        return q.exec(k.sql);
+    if (!q.prepare(k.sql))
+        return false;
+    for (const QVariant &v : k.binds)
+        q.addBindValue(v);
+    return q.exec();
+}
+
 std::unique_ptr<Dialect> Dialect::forDriver(const QString &qtDriver)
 {
     struct Entry

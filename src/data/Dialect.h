@@ -4,6 +4,7 @@
 #include "Schema.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -210,6 +211,10 @@ public:
         QString sql;
         QVariantList binds;
     };
+    // Runs k on q through Qt's driver: prepared with its values, or
+    // unprepared when it binds none (PostgreSQL cannot prepare DDL). False
+    // when it failed (q.lastError() says why).
+    static bool executaQuery(QSqlQuery &q, const Comando &k);
     // Runs the statements in order, each with its own bound values, in one
     // round trip, and answers the rows of each, read to the end; stops at
     // the first that fails (mensagem: the server's words), the rest are not

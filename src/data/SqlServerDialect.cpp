@@ -2,7 +2,6 @@
 #include "uDMTULMA.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace quelvo {
 
@@ -81,22 +80,15 @@ public:
         if (comandos.size() < 2)
             return Lote::NaoSuportado;
         QStringList textos;
-        QVariantList binds;
+        Comando lote;
         for (const Comando &k : comandos) {
             textos << k.sql;
-            binds += k.binds;
+            lote.binds += k.binds;
         }
+        lote.sql = textos.join(QStringLiteral("; "));
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        bool ok;
-        if (binds.isEmpty()) {
-            ok = q.exec(textos.join(QStringLiteral("; ")));
-        } else {
-            ok = q.prepare(textos.join(QStringLiteral("; ")));
-            for (const QVariant &v : std::as_const(binds))
-                q.addBindValue(v);
-            ok = ok && q.exec();
-        }
+        bool ok = executaQuery(q, lote);
         // A result without columns is not a read's: the driver moved on to a
         // statement that failed without ending the batch (it warns, and
         // answers success), or to a row count. Either way the rest would

@@ -294,22 +294,8 @@ void TDMTULMA::umaIda(const QList<Dialect::Comando> &lote, QList<ResultadoSql> *
     }
     if (lote.size() != 1)
         throw Error(kErroComando + QStringLiteral("comandos juntos não aceitos pelo banco"));
-    const QString &sql = lote.first().sql;
-    const QVariantList &binds = lote.first().binds;
     QSqlQuery q = newQuery();
-    bool ok;
-    if (binds.isEmpty()) {
-        // Unprepared: PostgreSQL cannot prepare DDL.
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant &v : binds)
-                q.addBindValue(v);
-            ok = q.exec();
-        }
-    }
-    if (!ok)
+    if (!Dialect::executaQuery(q, lote.first()))
         throw falhou(q.lastError());
     QSqlError erro;
     ResultadoSql lido = ResultadoSql::lerTudo(q, &erro);
